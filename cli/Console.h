@@ -1,0 +1,21 @@
+#pragma once
+// The console companion's few platform needs: its arguments as UTF-8, UTF-8
+// text out, and a change of working directory.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velthane::cli {
+
+enum class Stream { Out, Err };
+
+// Writes the UTF-8 text and a line end, flushed.
+void WriteLine(Stream stream, std::string_view text);
+
+bool ChangeDirectory(const std::string& path);
+
+// The program proper, given its arguments without the program name.
+int Main(const std::vector<std::string>& args);
+
+}  // namespace velthane::cli

@@ -1,0 +1,41 @@
+#pragma once
+// Where one write lands in an INI file's bytes, worked out without touching the
+// file. Names match the way the game's reader matches them: ASCII letters in
+// either case, blanks (spaces, tabs) around a name ignored. Only the first
+// section of a name counts, and in it only the first key of a name, because
+// those are the ones the game reads.
+//
+// A line whose first non-blank character is '[' opens a section; its name runs
+// to the first ']'. A key line holds '=', its name being what stands before the
+// first '='. Line ends are "\r\n" or "\n"; a lone "\r" is part of a line.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velthane {
+
+// Replace content[begin, end) by text.
+struct IniEdit {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string text;
+
+  bool operator==(const IniEdit&) const = default;
+};
+
+// The smallest edit that makes `key` in `section` hold `value`:
+// - an existing key keeps its line, name and spacing up to the value, whose
+//   old bytes (trailing blanks included) make way for the new ones;
+// - a missing key gets a line after its section's last key line (after the
+//   section line when it has none);
+// - a missing section is added, after a blank line, at the end of the file.
+// Added lines end like the file's first line (CRLF when it has no line end),
+// and a file without a final line end keeps lacking one. Nothing else moves.
+// `section`, `key` and `value` are single lines.
+IniEdit PlanIniWrite(std::string_view content, std::string_view section,
+                     std::string_view key, std::string_view value);
+
+std::string ApplyIniEdit(std::string_view content, const IniEdit& edit);
+
+}  // namespace velthane

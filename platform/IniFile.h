@@ -1,0 +1,40 @@
+#pragma once
+// The INI writer. It holds nothing but the file's path; each WriteString is one
+// complete update of the file on disk, of its own:
+// - names match as the game matches them (see IniEdit.h): the first matching
+//   section, and in it the first matching key, is the one updated;
+// - the key's line is the only one that changes: comments, blank lines,
+//   spacing, line ends, a missing final line end and bytes outside ASCII
+//   elsewhere stay as they are; a missing key or section is added;
+// - values are written whole, whatever their length;
+// - the update is atomic: a crash, kill or full disk part-way leaves the file
+//   as it was before the call or as it is after it, and no temporary file;
+// - a linked file is updated at its target; permissions are kept;
+// - a read-only file is never written: the call fails instead;
+// - a key that already holds the value leaves the file untouched.
+// A failure raises EIniFileException("Unable to write to <path>").
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace velthane {
+
+class EIniFileException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TIniFile {
+ public:
+  explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+  const std::string& FileName() const { return fileName_; }
+
+ private:
+  std::string fileName_;
+};
+
+}  // namespace velthane

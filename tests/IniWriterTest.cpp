@@ -1,0 +1,84 @@
+// The INI writer on small files: the one line that holds the key changes, or
+// one line (or section) is added; every other byte stays where it was.
+
+#include <gtest/gtest.h>
+
+#include "platform/IniFile.h"
+#include "support/TestFiles.h"
+
+namespace velthane {
+namespace {
+
+using test::ReadBytes;
+using test::ScratchFolder;
+using test::WriteBytes;
+
+struct WriteCase {
+  const char* name;
+  std::string before;
+  const char* section;
+  const char* key;
+  std::string value;
+  std::string after;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+class IniWriter : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(IniWriter, ChangesOnlyWhatTheWriteNeeds) {
+  const WriteCase& c = GetParam();
+  ScratchFolder folder;
+  WriteBytes(folder / "Morrowind.ini", c.before);
+
+  TIniFile("./Morrowind.ini").WriteString(c.section, c.key, c.value);
+
+  EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), c.after);
+  EXPECT_EQ(test::ListFolder(folder.path()), std::vector<std::string>{"Morrowind.ini"});
+}
+
+const std::string kLongLine = "Blob=" + std::string(200000, 'x');
+const std::string kLongValue(1000, 'v');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniWriter,
+    ::testing::Values(
+        WriteCase{"UpdatesInPlace", "[A]\nk=old\nz=1\n", "A", "k", "new", "[A]\nk=new\nz=1\n"},
+        WriteCase{"MatchesNamesIgnoringCaseAndBlanks",
+                  "[General]\r\n  [ question 1 ]  \r\n\tQUESTION  =  old value  \r\nx=1\r\n", "Question 1",
+                  "Question", "new", "[General]\r\n  [ question 1 ]  \r\n\tQUESTION  =  new\r\nx=1\r\n"},
+        WriteCase{"UpdatesTheFirstOfTwoSections", "[A]\nk=1\n[a]\nk=2\n", "A", "k", "v", "[A]\nk=v\n[a]\nk=2\n"},
+        WriteCase{"UpdatesTheFirstOfTwoKeys", "[A]\nk=1\nK=2\n", "A", "k", "v", "[A]\nk=v\nK=2\n"},
+        WriteCase{"EmptyValue", "[A]\nk=\nk2 = \n", "A", "k2", "v", "[A]\nk=\nk2 = v\n"},
+        WriteCase{"KeysOfOtherSectionsAndBeforeTheFirstAreNotIt", "k=top\n[B]\nk=1\n[A]\nx=1\n", "A", "k", "v",
+                  "k=top\n[B]\nk=1\n[A]\nx=1\nk=v\n"},
+        WriteCase{"AddsKeyAfterTheSectionsLastKeyLine", "[A]\r\nx=1\r\n\r\n; note\r\n[B]\r\ny=2\r\n", "A", "k",
+                  "v", "[A]\r\nx=1\r\nk=v\r\n\r\n; note\r\n[B]\r\ny=2\r\n"},
+        WriteCase{"CommentedKeyIsNotAKey", "[A]\n;k=old\n", "A", "k", "v", "[A]\nk=v\n;k=old\n"},
+        WriteCase{"AddsKeyToEmptySection", "[A]\n[B]\n", "A", "k", "v", "[A]\nk=v\n[B]\n"},
+        WriteCase{"AddsKeyUnderLastLineWithoutLineEnd", "[A]\r\nx=1", "A", "k", "v", "[A]\r\nx=1\r\nk=v"},
+        WriteCase{"AddsKeyUnderSectionLineWithoutLineEnd", "x=1\n[A]", "A", "k", "v", "x=1\n[A]\nk=v"},
+        WriteCase{"AddsSectionAtTheEnd", "[A]\r\nx=1\r\n", "B", "k", "v", "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
+        WriteCase{"AddsSectionAfterExistingBlankLine", "[A]\nx=1\n\n", "B", "k", "v", "[A]\nx=1\n\n[B]\nk=v\n"},
+        WriteCase{"AddsSectionAfterLastLineWithoutLineEnd", "[A]\nx=1", "B", "k", "v",
+                  "[A]\nx=1\n\n[B]\nk=v\n"},
+        WriteCase{"EmptyFileGetsCrLf", "", "B", "k", "v", "[B]\r\nk=v\r\n"},
+        WriteCase{"MixedLineEndsStayAndAddedLinesFollowTheFirst", "[A]\r\nx=1\nk=old\r\n[B]\ny=2", "B", "z", "v",
+                  "[A]\r\nx=1\nk=old\r\n[B]\ny=2\r\nz=v"},
+        WriteCase{"LoneCarriageReturnIsPartOfALine", "[A]\nq=a\rb\nk=old\n", "A", "k", "v",
+                  "[A]\nq=a\rb\nk=v\n"},
+        WriteCase{"Windows1252BytesElsewhereStay", "[G]\r\nName=Caf\xE9 \xBFs\xED?\r\n[A]\r\nk=old\r\n", "A", "k",
+                  "\xBFNi\xF1o?", "[G]\r\nName=Caf\xE9 \xBFs\xED?\r\n[A]\r\nk=\xBFNi\xF1o?\r\n"},
+        WriteCase{"FileThatIsOneLongLine", kLongLine, "A", "k", "v", kLongLine + "\r\n\r\n[A]\r\nk=v\r\n"},
+        WriteCase{"LongValuesAreWrittenWhole", "[A]\nk=old\n", "A", "k", kLongValue,
+                  "[A]\nk=" + kLongValue + "\n"}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(IniWriter, CreatesAMissingFile) {
+  ScratchFolder folder;
+  TIniFile("./Morrowind.ini").WriteString("A", "k", "v");
+  EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), "[A]\r\nk=v\r\n");
+}
+
+}  // namespace
+}  // namespace velthane

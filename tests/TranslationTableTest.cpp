@@ -1,0 +1,101 @@
+// The table's shape and the properties its texts must keep, whoever edits them.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "translation/TranslationTable.h"
+
+namespace velthane {
+namespace {
+
+std::string Value(std::string_view section, std::string_view key) {
+  for (const auto& row : TranslationTable())
+    if (row.section == section && row.key == key) return std::string(row.value);
+  ADD_FAILURE() << "no row " << section << "/" << key;
+  return {};
+}
+
+bool IsQuestionSection(std::string_view section) { return section.starts_with("Question "); }
+
+TEST(TranslationTable, HasEveryRowInWritingOrder) {
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (int q = 1; q <= 10; ++q)
+    for (const char* key : {"Question", "AnswerOne", "AnswerTwo", "AnswerThree"})
+      expected.emplace_back("Question " + std::to_string(q), key);
+  for (int level = 2; level <= 20; ++level) expected.emplace_back("Level Up", "Level" + std::to_string(level));
+  expected.emplace_back("Level Up", "Default");
+
+  const auto rows = TranslationTable();
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].section, expected[i].first) << "row " << i;
+    EXPECT_EQ(rows[i].key, expected[i].second) << "row " << i;
+  }
+}
+
+TEST(TranslationTable, LengthsAreTheGamesOwn) {
+  // Four texts go past 255 bytes; all of them must reach the file whole.
+  const std::map<std::pair<std::string, std::string>, std::size_t> exact = {
+      {{"Question 4", "Question"}, 298}, {{"Question 6", "Question"}, 316},
+      {{"Question 9", "Question"}, 296}, {{"Level Up", "Level20"}, 261},
+      {{"Level Up", "Level4"}, 252},     {{"Question 8", "AnswerOne"}, 35},
+  };
+  for (const auto& row : TranslationTable()) {
+    const auto it = exact.find({std::string(row.section), std::string(row.key)});
+    if (it != exact.end()) {
+      EXPECT_EQ(row.value.size(), it->second) << row.section << "/" << row.key;
+    } else {
+      EXPECT_GE(row.value.size(), 36u) << row.section << "/" << row.key;
+      EXPECT_LE(row.value.size(), 251u) << row.section << "/" << row.key;
+    }
+  }
+}
+
+TEST(TranslationTable, ShortestAnswerIsStoredAsWindows1252) {
+  EXPECT_EQ(Value("Question 8", "AnswerOne"), "\xBFTe pones entre el tubo y tu madre?");
+}
+
+TEST(TranslationTable, OnlyLevelsFiveAndNineShareAText) {
+  EXPECT_EQ(Value("Level Up", "Level9"), Value("Level Up", "Level5"));
+  std::set<std::string_view> seen;
+  for (const auto& row : TranslationTable()) {
+    if (row.section == "Level Up" && row.key == "Level9") continue;
+    EXPECT_TRUE(seen.insert(row.value).second) << "repeated: " << row.section << "/" << row.key;
+  }
+}
+
+TEST(TranslationTable, ValuesAreSingleLinesOfAllowedCharacters) {
+  // á é í ó ú É ñ ¿ ¡ in Windows-1252.
+  const std::string allowedHigh = "\xE1\xE9\xED\xF3\xFA\xC9\xF1\xBF\xA1";
+  for (const auto& row : TranslationTable()) {
+    for (const char c : row.value) {
+      const auto byte = static_cast<unsigned char>(c);
+      const bool ok = byte >= 0x80 ? allowedHigh.find(c) != std::string::npos
+                                   : (byte >= 0x20 && byte < 0x7F && std::string_view(";=[]\"").find(c) ==
+                                                                          std::string_view::npos);
+      EXPECT_TRUE(ok) << row.section << "/" << row.key << " holds byte " << int(byte);
+    }
+    EXPECT_NE(row.value.front(), ' ') << row.section << "/" << row.key;
+    EXPECT_NE(row.value.back(), ' ') << row.section << "/" << row.key;
+    const bool apostrophe = row.value.find('\'') != std::string_view::npos;
+    EXPECT_EQ(apostrophe, row.section == "Question 4" && row.key == "Question") << row.section << "/" << row.key;
+  }
+}
+
+TEST(TranslationTable, AnswersAreQuestionsExceptForQuestionsThreeAndFour) {
+  for (const auto& row : TranslationTable()) {
+    if (!IsQuestionSection(row.section) || row.key == "Question") continue;
+    const bool asks = row.value.front() == '\xBF' && row.value.back() == '?';
+    const bool states = row.value.front() != '\xBF' && row.value.back() == '.';
+    if (row.section == "Question 3" || row.section == "Question 4")
+      EXPECT_TRUE(states) << row.section << "/" << row.key;
+    else
+      EXPECT_TRUE(asks) << row.section << "/" << row.key;
+  }
+}
+
+}  // namespace
+}  // namespace velthane

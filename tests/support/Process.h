@@ -1,0 +1,25 @@
+#pragma once
+// Runs the real console companion as a child process.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velthane::test {
+
+struct ProcessResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Starts `program` with `args` in `folder`, its output thrown away, and
+// returns its process id without waiting.
+int StartProcess(const std::string& program, const std::vector<std::string>& args,
+                 const std::filesystem::path& folder);
+
+// Runs `program` with `args` in `folder` and waits for it.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& folder);
+
+}  // namespace velthane::test

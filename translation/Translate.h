@@ -1,0 +1,36 @@
+#pragma once
+// The translate command: find Morrowind.ini in the working directory, back it
+// up once as Morrowind.bak, write every row of the translation table into it,
+// and tell the player how it went.
+
+#include <string>
+#include <string_view>
+
+namespace velthane {
+
+// Where the command's messages go: a dialog in the window, a stream in the
+// console companion. Texts are UTF-8.
+class MessageDisplay {
+ public:
+  virtual ~MessageDisplay() = default;
+  virtual void ShowMessage(const std::string& text) = 0;
+};
+
+enum class TranslateOutcome { IniNotFound, Translated };
+
+// Runs the command once. A failed write ends it at that row with
+// EIniFileException, rows before it staying written; no message is shown then.
+TranslateOutcome Translate(MessageDisplay& display);
+
+namespace messages {
+inline constexpr std::string_view kIniNotFound =
+    "\"Morrowind.ini\" no encontrado, asegúrese de que está en el mismo directorio que este programa";
+inline constexpr std::string_view kTranslatedWithNewBackup =
+    "\"Morrowind.ini\" Traducido correctamente, se ha hecho una copia de seguridad del anterior con el nombre de \"Morrowind.bak\"";
+inline constexpr std::string_view kTranslatedKeptBackup =
+    "\"Morrowind.ini\" Traducido correctamente, se ha conservado la copia de seguridad existente \"Morrowind.bak\"";
+inline constexpr std::string_view kTranslatedWithoutBackup =
+    "\"Morrowind.ini\" Traducido correctamente, pero no se pudo hacer la copia de seguridad \"Morrowind.bak\"";
+}  // namespace messages
+
+}  // namespace velthane
