@@ -6,6 +6,7 @@
 // usage: velthane-bench SIZE_BYTES [REPEATS]
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
   }
   const std::size_t size = std::stoull(argv[1]);
   const int repeats = argc > 2 ? std::stoi(argv[2]) : 5;
-  const std::string ini = GameLikeIni(size);
+  std::string ini = GameLikeIni(size);
 
   const fs::path folder = fs::temp_directory_path() / ("velthane-bench-" + std::to_string(::getpid()));
   fs::create_directories(folder);
@@ -128,13 +129,18 @@ int main(int argc, char** argv) {
 
   WriteFile("Morrowind.ini", ini);
   fs::remove("Morrowind.bak");
+  const std::size_t fileSize = ini.size();
+  // A child's peak starts from what it inherits at fork, so give back the
+  // generator's memory first.
+  std::string().swap(ini);
+  ::malloc_trim(0);
   const long peakKiB = PeakMemoryOfCliRun(folder);
   fs::current_path(previous);
   fs::remove_all(folder);
 
   const double run = Median(runs), floor = Median(floors);
-  const double limitKiB = 3.0 * double(ini.size()) / 1024 + 4096;
+  const double limitKiB = 3.0 * double(fileSize) / 1024 + 4096;
   std::printf("size %9zu B  run %9.2f ms  floor %9.2f ms  run/floor %5.2f  peak %7ld KiB (limit %7.0f KiB)\n",
-              ini.size(), run, floor, run / floor, peakKiB, limitKiB);
+              fileSize, run, floor, run / floor, peakKiB, limitKiB);
   return 0;
 }

@@ -153,9 +153,10 @@ bool ReadFileIfExists(const std::string& path, std::string& out) {
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0;
   if (ok) {
-    out.resize(static_cast<std::size_t>(st.st_size));
+    // One byte more than fstat saw, so that reaching the end needs no second
+    // buffer; the loop still follows a file that has grown since.
+    out.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t done = 0;
-    // Reads past the size seen by fstat too, in case the file has grown.
     while (ok) {
       if (done == out.size()) out.resize(done + 65536);
       const ssize_t n = ::read(fd, out.data() + done, out.size() - done);

@@ -27,25 +27,13 @@ struct Line {
   std::string_view text;
 };
 
-class Lines {
- public:
-  explicit Lines(std::string_view content) : content_(content) {}
-
-  bool Next(Line& line) {
-    if (pos_ >= content_.size()) return false;
-    const auto newline = content_.find('\n', pos_);
-    std::size_t end = newline == std::string_view::npos ? content_.size() : newline;
-    const std::size_t next = newline == std::string_view::npos ? content_.size() : newline + 1;
-    if (newline != std::string_view::npos && end > pos_ && content_[end - 1] == '\r') --end;
-    line = {pos_, end, next, content_.substr(pos_, end - pos_)};
-    pos_ = next;
-    return true;
-  }
-
- private:
-  std::string_view content_;
-  std::size_t pos_ = 0;
-};
+Line LineAt(std::string_view content, std::size_t begin) {
+  const auto newline = content.find('\n', begin);
+  std::size_t end = newline == std::string_view::npos ? content.size() : newline;
+  const std::size_t next = newline == std::string_view::npos ? content.size() : newline + 1;
+  if (newline != std::string_view::npos && end > begin && content[end - 1] == '\r') --end;
+  return {begin, end, next, content.substr(begin, end - begin)};
+}
 
 // The name of the section a line opens, or nothing when it opens none.
 bool SectionName(std::string_view text, std::string_view& name) {
@@ -54,6 +42,22 @@ bool SectionName(std::string_view text, std::string_view& name) {
   text.remove_prefix(first + 1);
   name = Trim(text.substr(0, text.find(']')));
   return true;
+}
+
+// The line that opens the first section named `section`. Only lines holding
+// '[' can open one, so only those are looked at: files run to megabytes.
+bool FindSectionLine(std::string_view content, std::string_view section, Line& header) {
+  std::string_view name;
+  for (std::size_t bracket = content.find('['); bracket != std::string_view::npos;
+       bracket = content.find('[', bracket + 1)) {
+    const auto previousNewline = content.rfind('\n', bracket);
+    const std::size_t begin = previousNewline == std::string_view::npos ? 0 : previousNewline + 1;
+    if (content.substr(begin, bracket - begin).find_first_not_of(kBlanks) != std::string_view::npos)
+      continue;
+    header = LineAt(content, begin);
+    if (SectionName(header.text, name) && SameName(name, section)) return true;
+  }
+  return false;
 }
 
 std::string_view LineEndOf(std::string_view content) {
@@ -86,24 +90,15 @@ std::string KeyLine(std::string_view key, std::string_view value) {
 IniEdit PlanIniWrite(std::string_view content, std::string_view section,
                      std::string_view key, std::string_view value) {
   const std::string_view eol = LineEndOf(content);
-  Lines lines(content);
   Line line{};
-  std::string_view name;
+  const bool inSection = FindSectionLine(content, section, line);
 
-  bool inSection = false;
-  std::size_t insertAt = 0;  // where a missing key goes in the found section
-  bool insertAfterLineEnd = true;
-  while (lines.Next(line)) {
-    if (SectionName(line.text, name)) {
-      if (inSection) break;  // the section ends without the key
-      if (SameName(name, section)) {
-        inSection = true;
-        insertAt = line.next;
-        insertAfterLineEnd = line.next != line.end;
-      }
-      continue;
-    }
-    if (!inSection) continue;
+  std::size_t insertAt = line.next;  // where a missing key goes
+  bool insertAfterLineEnd = line.next != line.end;
+  std::string_view name;
+  for (std::size_t pos = line.next; inSection && pos < content.size(); pos = line.next) {
+    line = LineAt(content, pos);
+    if (SectionName(line.text, name)) break;  // the section ends without the key
     const auto equals = line.text.find('=');
     if (equals == std::string_view::npos) continue;
     if (SameName(Trim(line.text.substr(0, equals)), key)) {
