@@ -14,11 +14,13 @@ ensure_packages() {
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
 # The packages every build needs.
 core_packages=(cmake ninja-build g++ libgtest-dev)
+# The window program on Linux, its tests on a virtual X server, its fonts.
+gui_packages=(qt6-base-dev libgl-dev xvfb xdotool fonts-liberation fonts-dejavu-core)
 
 # build_preset NAME: configures and builds one CMake preset.
 build_preset() {

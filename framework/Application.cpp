@@ -1,0 +1,70 @@
+#include "framework/Application.h"
+
+#include <cstdio>
+
+#include "framework/ErrorText.h"
+
+namespace velthane {
+
+TApplication Application;
+
+void TApplication::Initialize() {
+  if (!backend_) backend_ = CreateBackend();
+}
+
+Backend& TApplication::backend() {
+  Initialize();
+  return *backend_;
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form) {
+  backend().CreateWindow(*form);
+  // Only one form in this program: it is the main window.
+  mainForm_ = std::move(form);
+}
+
+void TApplication::Run() {
+  if (mainForm_) backend().Run(*mainForm_);
+}
+
+void TApplication::Terminate() { backend().Quit(); }
+
+void TApplication::Shutdown() {
+  // The widgets go first: they refer to the forms' controls.
+  backend_.reset();
+  mainForm_.reset();
+}
+
+void TApplication::Click(TButton& button) {
+  if (!button.OnClick) return;
+  try {
+    button.OnClick(&button);
+  } catch (const std::exception& e) {
+    ShowException(e);
+  }
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  backend().ShowError(Title, WithClosingFullStop(e.what()));
+}
+
+void ShowMessage(const std::string& text) { Application.backend().ShowMessage(Application.Title, text); }
+
+int RunProgram(void (*program)()) {
+  int status = 0;
+  try {
+    program();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "velthane: %s\n", e.what());
+    try {
+      Application.ShowException(e);
+    } catch (...) {
+      // No window system to show it on: stderr has it.
+    }
+    status = 1;
+  }
+  Application.Shutdown();
+  return status;
+}
+
+}  // namespace velthane

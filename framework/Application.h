@@ -1,0 +1,80 @@
+#pragma once
+// The application object: start-up, the main window, the event loop, and the
+// one place where an exception from an event handler is caught and shown.
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "framework/Forms.h"
+
+namespace velthane {
+
+// What a toolkit supplies. Exactly one back end is linked into a program.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Makes the real window and controls for `form`.
+  virtual void CreateWindow(TForm& form) = 0;
+  // Shows `form` and runs the event loop until Quit.
+  virtual void Run(TForm& form) = 0;
+  virtual void Quit() = 0;
+  // A modal message: centred, captioned `title`, no icon, one button "Aceptar".
+  virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
+  // The error box: captioned `title`, stop icon, one OK button.
+  virtual void ShowError(const std::string& title, const std::string& text) = 0;
+};
+
+// Provided by the linked back end.
+std::unique_ptr<Backend> CreateBackend();
+
+class TApplication {
+ public:
+  void Initialize();
+  std::string Title;
+
+  // Creates a form of class T from its built-in description (T::Description());
+  // the first form created is the main window.
+  template <class T>
+  void CreateForm(T*& reference) {
+    auto form = std::make_unique<T>();
+    form->Load(T::Description());
+    reference = form.get();
+    Adopt(std::move(form));
+  }
+
+  void Run();
+  void Terminate();
+
+  // The back end calls this for every click: the handler runs here, and an
+  // exception leaving it is shown by the error display, never passed on to
+  // the toolkit's event loop.
+  void Click(TButton& button);
+
+  // The error display: the exception's text, with a closing full stop.
+  void ShowException(const std::exception& e);
+
+  // Closes the toolkit and frees the forms, before static destruction begins.
+  void Shutdown();
+
+  TForm* MainForm() const { return mainForm_.get(); }
+  Backend& backend();
+
+ private:
+  void Adopt(std::unique_ptr<TForm> form);
+
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<TForm> mainForm_;
+};
+
+extern TApplication Application;
+
+// A modal message with the application's title as its caption.
+void ShowMessage(const std::string& text);
+
+// Runs a program's start-up and loop; a failure before the loop runs (a broken
+// window description, say) is reported on stderr and, where a window can be
+// shown, in the error box. Returns the process's exit status.
+int RunProgram(void (*program)());
+
+}  // namespace velthane

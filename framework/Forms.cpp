@@ -1,0 +1,187 @@
+#include "framework/Forms.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+#include "framework/Resources.h"
+#include "platform/IniRead.h"
+
+namespace velthane {
+namespace {
+
+// Reads the keys of one section, remembering which were used so that an
+// unknown or misspelt key can be named.
+class Keys {
+ public:
+  Keys(const IniSection& section, std::string_view className)
+      : section_(section), className_(className) {}
+
+  [[noreturn]] void Fail(const std::string& what, int line = 0) const {
+    throw EFormError("window description of " + std::string(className_) + ", line " +
+                     std::to_string(line ? line : section_.line) + " [" + section_.name + "]: " + what);
+  }
+
+  const IniKey* Find(std::string_view name) {
+    for (const IniKey& key : section_.keys)
+      if (key.name == name) {
+        used_.insert(key.name);
+        return &key;
+      }
+    return nullptr;
+  }
+
+  std::string Text(std::string_view name, bool required = false) {
+    const IniKey* key = Find(name);
+    if (!key && required) Fail("missing " + std::string(name));
+    return key ? key->value : std::string();
+  }
+
+  int Number(std::string_view name, int fallback) {
+    const IniKey* key = Find(name);
+    if (!key) return fallback;
+    int value = 0;
+    const char* end = key->value.data() + key->value.size();
+    const auto [ptr, ec] = std::from_chars(key->value.data(), end, value);
+    if (ec != std::errc() || ptr != end) Fail(std::string(name) + " is not a number: " + key->value, key->line);
+    return value;
+  }
+
+  TBevelCut Bevel(std::string_view name, TBevelCut fallback) {
+    const IniKey* key = Find(name);
+    if (!key) return fallback;
+    if (key->value == "bvNone") return TBevelCut::bvNone;
+    if (key->value == "bvLowered") return TBevelCut::bvLowered;
+    if (key->value == "bvRaised") return TBevelCut::bvRaised;
+    Fail("unknown bevel " + key->value, key->line);
+  }
+
+  TAlignment Alignment(std::string_view name) {
+    const IniKey* key = Find(name);
+    if (!key || key->value == "taCenter") return TAlignment::taCenter;
+    if (key->value == "taLeftJustify") return TAlignment::taLeftJustify;
+    if (key->value == "taRightJustify") return TAlignment::taRightJustify;
+    Fail("unknown alignment " + key->value, key->line);
+  }
+
+  std::string_view Resource(std::string_view name, std::string& fileName) {
+    fileName = Text(name);
+    if (fileName.empty()) return {};
+    const std::string_view bytes = FindResource(fileName);
+    if (bytes.empty()) Fail(std::string(name) + " names a file that is not built in: " + fileName);
+    return bytes;
+  }
+
+  // Every key must have been read: a key nobody reads is a mistake.
+  void CheckAllUsed() const {
+    for (const IniKey& key : section_.keys)
+      if (!used_.count(key.name)) Fail("unknown key " + key.name, key.line);
+  }
+
+ private:
+  const IniSection& section_;
+  std::string_view className_;
+  std::set<std::string> used_;
+};
+
+}  // namespace
+
+TControl* TForm::FindControl(std::string_view name) const {
+  for (const auto& control : controls_)
+    if (control->Name == name) return control.get();
+  return nullptr;
+}
+
+std::vector<TButton*> TForm::TabStops() const {
+  // The chain of tab orders from the form down to the control.
+  auto path = [](const TControl* control) {
+    std::vector<int> orders;
+    for (; control; control = control->Parent) orders.insert(orders.begin(), control->TabOrder);
+    return orders;
+  };
+  std::vector<TButton*> stops;
+  for (const auto& control : controls_)
+    if (auto* button = dynamic_cast<TButton*>(control.get())) stops.push_back(button);
+  std::stable_sort(stops.begin(), stops.end(),
+                   [&](const TButton* a, const TButton* b) { return path(a) < path(b); });
+  return stops;
+}
+
+void TForm::Load(std::string_view description) {
+  const std::vector<IniSection> sections = ParseIni(description);
+  if (sections.empty())
+    throw EFormError("window description of " + std::string(ClassName()) + " is empty");
+
+  FormMembers members;
+  DeclareMembers(members);
+
+  Keys window(sections.front(), ClassName());
+  if (window.Text("Kind", true) != ClassName()) window.Fail("Kind is not " + std::string(ClassName()));
+  Name = sections.front().name;
+  Caption = window.Text("Caption");
+  Width = window.Number("Width", 0);
+  Height = window.Number("Height", 0);
+  Position = window.Text("Position");
+  Color = window.Text("Color");
+  FontName = window.Text("Font.Name");
+  FontSize = window.Number("Font.Size", 8);
+  FontColor = window.Text("Font.Color");
+  Icon = window.Resource("Icon", IconName);
+  window.CheckAllUsed();
+
+  controls_.clear();
+  for (std::size_t i = 1; i < sections.size(); ++i) {
+    const IniSection& section = sections[i];
+    Keys keys(section, ClassName());
+    if (FindControl(section.name) || section.name == Name) keys.Fail("a second control of that name");
+
+    const std::string kind = keys.Text("Kind", true);
+    std::unique_ptr<TControl> control;
+    if (kind == "TButton") {
+      auto button = std::make_unique<TButton>();
+      if (const IniKey* onClick = keys.Find("OnClick")) {
+        const auto handler = members.handlers_.find(onClick->value);
+        if (handler == members.handlers_.end())
+          keys.Fail(std::string(ClassName()) + " has no handler " + onClick->value, onClick->line);
+        button->OnClick = handler->second;
+      }
+      control = std::move(button);
+    } else if (kind == "TPanel") {
+      auto panel = std::make_unique<TPanel>();
+      panel->BevelInner = keys.Bevel("BevelInner", TBevelCut::bvNone);
+      panel->BevelOuter = keys.Bevel("BevelOuter", TBevelCut::bvRaised);
+      panel->Alignment = keys.Alignment("Alignment");
+      control = std::move(panel);
+    } else if (kind == "TImage") {
+      auto image = std::make_unique<TImage>();
+      image->Picture = keys.Resource("Picture", image->PictureName);
+      control = std::move(image);
+    } else {
+      keys.Fail("unknown control kind " + kind);
+    }
+
+    control->Name = section.name;
+    const std::string parent = keys.Text("Parent", true);
+    if (parent != Name) {
+      control->Parent = FindControl(parent);
+      if (!dynamic_cast<TPanel*>(control->Parent)) keys.Fail("Parent is not the form or an earlier panel: " + parent);
+    }
+    control->Left = keys.Number("Left", 0);
+    control->Top = keys.Number("Top", 0);
+    control->Width = keys.Number("Width", 0);
+    control->Height = keys.Number("Height", 0);
+    control->TabOrder = keys.Number("TabOrder", 0);
+    control->Caption = keys.Text("Caption");
+    keys.CheckAllUsed();
+    controls_.push_back(std::move(control));
+  }
+
+  for (const auto& [name, bind] : members.fields_) {
+    TControl* control = FindControl(name);
+    if (!control || !bind(control))
+      throw EFormError("window description of " + std::string(ClassName()) + " lacks the control " + name +
+                       " of the right kind");
+  }
+}
+
+}  // namespace velthane

@@ -1,0 +1,29 @@
+#include "platform/IniRead.h"
+
+#include "platform/IniSyntax.h"
+
+namespace velthane {
+
+std::vector<IniSection> ParseIni(std::string_view content) {
+  using namespace ini;
+  std::vector<IniSection> sections;
+  std::string_view name;
+  int number = 0;
+  for (std::size_t pos = 0; pos < content.size();) {
+    const Line line = LineAt(content, pos);
+    pos = line.next;
+    ++number;
+    if (SectionName(line.text, name)) {
+      sections.push_back({std::string(name), number, {}});
+      continue;
+    }
+    const auto equals = line.text.find('=');
+    const std::string_view key = Trim(line.text.substr(0, equals));
+    if (equals == std::string_view::npos || sections.empty() || key.empty() || key.front() == ';') continue;
+    sections.back().keys.push_back(
+        {std::string(key), std::string(Trim(line.text.substr(equals + 1))), number});
+  }
+  return sections;
+}
+
+}  // namespace velthane

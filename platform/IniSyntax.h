@@ -1,0 +1,51 @@
+#pragma once
+// The line-level rules that reading and writing INI files share, so that both
+// see the same sections and keys. See IniEdit.h for the rules themselves.
+
+#include <cstddef>
+#include <string_view>
+
+namespace velthane::ini {
+
+inline constexpr std::string_view kBlanks = " \t";
+
+inline std::string_view Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+inline bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+struct Line {
+  std::size_t begin;  // first byte
+  std::size_t end;    // one past the last byte before the line end
+  std::size_t next;   // start of the following line
+  std::string_view text;
+};
+
+inline Line LineAt(std::string_view content, std::size_t begin) {
+  const auto newline = content.find('\n', begin);
+  std::size_t end = newline == std::string_view::npos ? content.size() : newline;
+  const std::size_t next = newline == std::string_view::npos ? content.size() : newline + 1;
+  if (newline != std::string_view::npos && end > begin && content[end - 1] == '\r') --end;
+  return {begin, end, next, content.substr(begin, end - begin)};
+}
+
+// The name of the section a line opens, or nothing when it opens none.
+inline bool SectionName(std::string_view text, std::string_view& name) {
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos || text[first] != '[') return false;
+  text.remove_prefix(first + 1);
+  name = Trim(text.substr(0, text.find(']')));
+  return true;
+}
+
+}  // namespace velthane::ini

@@ -1,0 +1,289 @@
+// The real window, driven in-process on Qt's offscreen platform: controls are
+// found by name, clicked with mouse events, and the modal dialogs they open
+// are read and closed with the keyboard, as a player would.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "framework/Application.h"
+#include "framework/qt/QtBackend.h"
+#include "support/TestFiles.h"
+#include "translation/Translate.h"
+#include "ui/Main.h"
+
+namespace fs = std::filesystem;
+
+namespace velthane {
+namespace {
+
+using test::ScratchFolder;
+
+QWidget* Window() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->objectName() == "MainForm") return widget;
+  return nullptr;
+}
+
+template <class Widget = QWidget>
+Widget* Control(const char* name) {
+  return Window()->findChild<Widget*>(name);
+}
+
+// Runs `body` inside the application's event loop; true when the loop ended
+// on its own (from `body` or something it did) within a few seconds.
+bool InEventLoop(const std::function<void()>& body, bool bodyEndsLoop = false) {
+  bool timedOut = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    timedOut = true;
+    Application.Terminate();
+  });
+  QTimer::singleShot(0, [&] {
+    guard.start(5000);
+    body();
+    if (!bodyEndsLoop) Application.Terminate();
+  });
+  Application.Run();
+  return !timedOut;
+}
+
+struct SeenDialog {
+  QString title;
+  QString text;
+  QStringList buttons;
+  bool appModal = false;
+  bool stopIcon = false;
+  bool anyIcon = false;
+};
+
+// Clicks `button` and reads the modal dialog it opens, then closes that
+// dialog with Enter.
+std::optional<SeenDialog> ClickAndReadDialog(QAbstractButton* button) {
+  std::optional<SeenDialog> seen;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || seen) return;
+    seen.emplace();
+    seen->title = modal->windowTitle();
+    seen->appModal = modal->windowModality() == Qt::ApplicationModal;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      seen->text = box->text();
+      seen->stopIcon = box->icon() == QMessageBox::Critical;
+      seen->anyIcon = box->icon() != QMessageBox::NoIcon;
+    } else {
+      for (QLabel* label : modal->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) seen->text = label->text();
+        if (!label->pixmap().isNull()) seen->anyIcon = true;
+      }
+    }
+    for (QPushButton* push : modal->findChildren<QPushButton*>()) seen->buttons << push->text().remove('&');
+    QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
+  });
+  poll.start(10);
+  QTest::mouseClick(button, Qt::LeftButton);
+  poll.stop();
+  return seen;
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (MainForm) return;
+    Application.Initialize();
+    Application.Title = "Velthane by Talvor";
+    Application.CreateForm(MainForm);
+  }
+};
+
+TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
+  ASSERT_TRUE(InEventLoop([] {
+    QWidget* window = Window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(window->windowTitle(), "Velthane by Talvor");
+    EXPECT_EQ(window->frameGeometry().size(), QSize(337, 223));
+    EXPECT_EQ(window->frameGeometry().center(), window->screen()->geometry().center());
+    EXPECT_EQ(window->font().pixelSize(), 11);
+
+    const struct {
+      const char* name;
+      const char* parent;
+      QRect bounds;
+    } expected[] = {
+        {"Traducir", "MainForm", {48, 152, 75, 25}}, {"Panel1", "MainForm", {8, 8, 313, 129}},
+        {"Image1", "Panel1", {5, 5, 300, 90}},       {"Panel2", "Panel1", {8, 104, 297, 17}},
+        {"Button1", "MainForm", {208, 152, 75, 25}},
+    };
+    for (const auto& control : expected) {
+      QWidget* widget = Control(control.name);
+      ASSERT_NE(widget, nullptr) << control.name;
+      EXPECT_EQ(widget->geometry(), control.bounds) << control.name;
+      EXPECT_EQ(widget->parentWidget()->objectName(), control.parent) << control.name;
+    }
+    EXPECT_EQ(Control<QPushButton>("Traducir")->text(), "Traducir");
+    EXPECT_EQ(Control<QPushButton>("Button1")->text(), "Salir");
+    EXPECT_EQ(Control<QLabel>("Image1")->pixmap().size(), QSize(300, 90));
+
+    // Tab moves between the two buttons only.
+    EXPECT_EQ(QApplication::focusWidget(), Control("Traducir"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Control("Button1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Control("Traducir"));
+  }));
+}
+
+TEST_F(MainWindow, ResizingMovesNothing) {
+  ASSERT_TRUE(InEventLoop([] {
+    const QRect before = Control("Button1")->geometry();
+    const QRect banner = Control("Image1")->geometry();
+    for (const QSize size : {QSize(640, 480), QSize(120, 80)}) {
+      Window()->resize(size);
+      QApplication::processEvents();
+      EXPECT_EQ(Control("Button1")->geometry(), before);
+      EXPECT_EQ(Control("Image1")->geometry(), banner);
+    }
+    Window()->resize(337, 223);
+  }));
+}
+
+enum class Files { None, Ini, ReadOnlyIni };
+
+struct OutcomeCase {
+  const char* name;
+  Files files;
+  std::string text;
+  QStringList buttons;
+  bool stopIcon;
+  bool translated;
+  bool backup;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+
+class TraducirOutcome : public MainWindow, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(TraducirOutcome, ShowsTheRightDialogAndLeavesTheRightFiles) {
+  const OutcomeCase& c = GetParam();
+  ScratchFolder folder;
+  const std::string original = "[General]\r\nx=1\r\n";
+  if (c.files != Files::None) test::WriteBytes(folder / "Morrowind.ini", original);
+  if (c.files == Files::ReadOnlyIni) fs::permissions(folder / "Morrowind.ini", fs::perms::owner_read);
+
+  std::optional<SeenDialog> seen;
+  ASSERT_TRUE(InEventLoop([&] { seen = ClickAndReadDialog(Control<QAbstractButton>("Traducir")); }));
+
+  ASSERT_TRUE(seen.has_value()) << "no dialog";
+  EXPECT_EQ(seen->title, "Velthane by Talvor");
+  EXPECT_EQ(seen->text.toStdString(), c.text);
+  EXPECT_EQ(seen->buttons, c.buttons);
+  EXPECT_EQ(seen->stopIcon, c.stopIcon);
+  EXPECT_EQ(seen->anyIcon, c.stopIcon);
+  EXPECT_TRUE(seen->appModal);
+  EXPECT_EQ(fs::exists(folder / "Morrowind.bak"), c.backup);
+  if (c.files != Files::None) {
+    const std::string after = test::ReadBytes(folder / "Morrowind.ini");
+    EXPECT_EQ(after != original, c.translated);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TraducirOutcome,
+    ::testing::Values(
+        OutcomeCase{"NoIniFile", Files::None, std::string(messages::kIniNotFound), {"Aceptar"}, false, false, false},
+        OutcomeCase{"Translated", Files::Ini, std::string(messages::kTranslatedWithNewBackup), {"Aceptar"}, false,
+                    true, true},
+        OutcomeCase{"ReadOnlyIni", Files::ReadOnlyIni, "Unable to write to ./Morrowind.ini.", {"OK"}, true, false,
+                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, SalirEndsTheEventLoop) {
+  EXPECT_TRUE(InEventLoop([] { QTest::mouseClick(Control<QAbstractButton>("Button1"), Qt::LeftButton); }, true));
+}
+
+TEST_F(MainWindow, ClosingTheWindowEndsTheEventLoop) {
+  EXPECT_TRUE(InEventLoop([] { Window()->close(); }, true));
+}
+
+struct BrokenCase {
+  const char* name;
+  std::string from;
+  std::string to;
+  std::string message;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenDescription : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenDescription, StopsStartUpNamingTheFault) {
+  const BrokenCase& c = GetParam();
+  std::string description(TMainForm::Description());
+  const auto at = description.find(c.from);
+  ASSERT_NE(at, std::string::npos);
+  description.replace(at, c.from.size(), c.to);
+
+  TMainForm form;
+  try {
+    form.Load(description);
+    FAIL() << "loaded";
+  } catch (const EFormError& e) {
+    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenDescription,
+    ::testing::Values(
+        BrokenCase{"UnknownHandler", "OnClick=Button1Click", "OnClick=Button1Clik", "has no handler Button1Clik"},
+        BrokenCase{"UnknownKind", "Kind=TImage", "Kind=TPicture", "unknown control kind TPicture"},
+        BrokenCase{"UnknownKey", "TabOrder=2", "TabOrdre=2", "unknown key TabOrdre"},
+        BrokenCase{"MissingControl", "[Button1]", "[Button2]", "lacks the control Button1"},
+        BrokenCase{"PictureNotBuiltIn", "Picture=banner.jpg", "Picture=banner.png", "not built in: banner.png"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartUp, AFailureBeforeTheLoopIsReportedAndEndsWithStatusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto startUp = [] {
+    Application.Initialize();
+    // The error box is modal; close it as it appears.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) QTest::keyClick(modal, Qt::Key_Return);
+    });
+    poll.start(10);
+    std::exit(RunProgram([] {
+      throw EFormError("window description of TMainForm is empty");
+    }));
+  };
+  EXPECT_EXIT(startUp(), ::testing::ExitedWithCode(1), "velthane: window description of TMainForm is empty");
+}
+
+}  // namespace
+}  // namespace velthane
+
+// Closes Qt before static destruction, as the program's own entry does.
+struct ShutdownQt : ::testing::Environment {
+  void TearDown() override {
+    velthane::Application.Shutdown();
+    velthane::MainForm = nullptr;
+  }
+};
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new ShutdownQt);
+  velthane::qt::SetArguments(argc, argv);
+  return RUN_ALL_TESTS();
+}
