@@ -123,7 +123,8 @@ class QtBackend : public Backend {
     palette.setColor(QPalette::WindowText, SystemColour(form.FontColor));
     window->setPalette(palette);
     window->setAutoFillBackground(true);
-    if (!form.Icon.empty()) window->setWindowIcon(QIcon(Picture(form.Icon, form.IconName)));
+    // The application's icon, so that message boxes carry it too.
+    if (!form.Icon.empty()) QApplication::setWindowIcon(QIcon(Picture(form.Icon, form.IconName)));
     // The outer size; once the window manager has added its frame, the
     // client area is shrunk to keep the outer size (see FitFrame).
     window->resize(form.Width, form.Height);
@@ -180,7 +181,8 @@ class QtBackend : public Backend {
   void Quit() override { QApplication::quit(); }
 
   void ShowMessage(const std::string& title, const std::string& text) override {
-    QDialog dialog;
+    QDialog dialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                Qt::MSWindowsFixedSizeDialogHint);
     dialog.setObjectName("ShowMessage");
     dialog.setWindowTitle(Q(title));
     dialog.setWindowModality(Qt::ApplicationModal);
