@@ -29,7 +29,7 @@ constexpr Entry kEntries[] = {
 ${entries}};
 }  // namespace
 
-std::string_view FindResource(std::string_view name) {
+std::string_view BuiltInFile(std::string_view name) {
   for (const Entry& entry : kEntries)
     if (entry.name == name) return entry.bytes;
   return {};

@@ -18,7 +18,7 @@ Backend& TApplication::backend() {
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
-  backend().CreateWindow(*form);
+  backend().CreateFormWindow(*form);
   // Only one form in this program: it is the main window.
   mainForm_ = std::move(form);
 }

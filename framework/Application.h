@@ -15,7 +15,7 @@ class Backend {
  public:
   virtual ~Backend() = default;
   // Makes the real window and controls for `form`.
-  virtual void CreateWindow(TForm& form) = 0;
+  virtual void CreateFormWindow(TForm& form) = 0;
   // Shows `form` and runs the event loop until Quit.
   virtual void Run(TForm& form) = 0;
   virtual void Quit() = 0;

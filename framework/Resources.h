@@ -8,6 +8,6 @@
 namespace velthane {
 
 // The bytes of the built-in file `name`; empty when there is none.
-std::string_view FindResource(std::string_view name);
+std::string_view BuiltInFile(std::string_view name);
 
 }  // namespace velthane

@@ -21,6 +21,21 @@ ensure_packages() {
 core_packages=(cmake ninja-build g++ libgtest-dev)
 # The window program on Linux, its tests on a virtual X server, its fonts.
 gui_packages=(qt6-base-dev libgl-dev xvfb xdotool fonts-liberation fonts-dejavu-core)
+# The Windows programs, cross-built, and Wine to run their tests.
+windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine64 xvfb xdotool)
+
+# start_xvfb: starts a virtual X server for the rest of the script and
+# exports DISPLAY; it is stopped when the script exits.
+start_xvfb() {
+  local display_file
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+  velthane_xvfb_pid=$!
+  trap 'kill $velthane_xvfb_pid 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$display_file")"
+  rm -f "$display_file"
+}
 
 # build_preset NAME: configures and builds one CMake preset.
 build_preset() {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/File.h"
 #include "platform/IniFile.h"
 #include "support/IniReader.h"
 #include "support/TestFiles.h"
@@ -135,7 +136,7 @@ TEST(Translate, ReadOnlyIniFailsAtTheFirstRowAndStaysAsItWas) {
     Translate(display);
     FAIL() << "no exception";
   } catch (const EIniFileException& e) {
-    EXPECT_STREQ(e.what(), "Unable to write to ./Morrowind.ini");
+    EXPECT_EQ(e.what(), "Unable to write to " + platform::InWorkingDirectory("Morrowind.ini"));
   }
 
   EXPECT_TRUE(display.shown.empty());

@@ -16,7 +16,7 @@ struct DialogDisplay : MessageDisplay {
 
 }  // namespace
 
-std::string_view TMainForm::Description() { return FindResource("Main.form"); }
+std::string_view TMainForm::Description() { return BuiltInFile("Main.form"); }
 
 void TMainForm::DeclareMembers(FormMembers& members) {
   members.Field("Traducir", Traducir);

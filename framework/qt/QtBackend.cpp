@@ -113,7 +113,7 @@ class QtBackend : public Backend {
     app_ = std::make_unique<QApplication>(gArgc ? *gArgc : noArgc, gArgc ? gArgv : noArgv);
   }
 
-  void CreateWindow(TForm& form) override {
+  void CreateFormWindow(TForm& form) override {
     auto window = std::make_unique<FormWindow>();
     window->setObjectName(Q(form.Name));
     window->setWindowTitle(Q(form.Caption));

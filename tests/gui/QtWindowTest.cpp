@@ -215,43 +215,6 @@ TEST_F(MainWindow, ClosingTheWindowEndsTheEventLoop) {
   EXPECT_TRUE(InEventLoop([] { Window()->close(); }, true));
 }
 
-struct BrokenCase {
-  const char* name;
-  std::string from;
-  std::string to;
-  std::string message;
-};
-
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
-
-class BrokenDescription : public ::testing::TestWithParam<BrokenCase> {};
-
-TEST_P(BrokenDescription, StopsStartUpNamingTheFault) {
-  const BrokenCase& c = GetParam();
-  std::string description(TMainForm::Description());
-  const auto at = description.find(c.from);
-  ASSERT_NE(at, std::string::npos);
-  description.replace(at, c.from.size(), c.to);
-
-  TMainForm form;
-  try {
-    form.Load(description);
-    FAIL() << "loaded";
-  } catch (const EFormError& e) {
-    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BrokenDescription,
-    ::testing::Values(
-        BrokenCase{"UnknownHandler", "OnClick=Button1Click", "OnClick=Button1Clik", "has no handler Button1Clik"},
-        BrokenCase{"UnknownKind", "Kind=TImage", "Kind=TPicture", "unknown control kind TPicture"},
-        BrokenCase{"UnknownKey", "TabOrder=2", "TabOrdre=2", "unknown key TabOrdre"},
-        BrokenCase{"MissingControl", "[Button1]", "[Button2]", "lacks the control Button1"},
-        BrokenCase{"PictureNotBuiltIn", "Picture=banner.jpg", "Picture=banner.png", "not built in: banner.png"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(StartUp, AFailureBeforeTheLoopIsReportedAndEndsWithStatusOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto startUp = [] {

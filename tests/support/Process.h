@@ -13,8 +13,11 @@ struct ProcessResult {
   std::string err;
 };
 
+// The console companion's path as this platform's processes name it.
+std::string CliProgram();
+
 // Starts `program` with `args` in `folder`, its output thrown away, and
-// returns its process id without waiting.
+// returns its process id without waiting. POSIX only.
 int StartProcess(const std::string& program, const std::vector<std::string>& args,
                  const std::filesystem::path& folder);
 

@@ -22,7 +22,20 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-std::string Fixture(const std::string& name) { return ReadBytes(fs::path(VELTHANE_FIXTURES) / name); }
+std::string Fixture(const std::string& name) { return ReadBytes(fs::path(HostPath(VELTHANE_FIXTURES)) / name); }
+
+std::string HostPath(const std::string& path) {
+#ifdef _WIN32
+  // Under Wine the build's Linux paths are on drive Z:.
+  if (!path.empty() && path.front() == '/') {
+    std::string windows = "Z:" + path;
+    for (char& c : windows)
+      if (c == '/') c = '\\';
+    return windows;
+  }
+#endif
+  return path;
+}
 
 std::vector<std::string> ListFolder(const fs::path& folder) {
   std::vector<std::string> names;

@@ -11,6 +11,9 @@ std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string Fixture(const std::string& name);
 
+// A path the build wrote down, as this platform's programs can open it.
+std::string HostPath(const std::string& path);
+
 // Names in a folder, sorted, hidden ones included.
 std::vector<std::string> ListFolder(const std::filesystem::path& folder);
 

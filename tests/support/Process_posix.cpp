@@ -34,6 +34,8 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
 
 }  // namespace
 
+std::string CliProgram() { return VELTHANE_CLI; }
+
 int StartProcess(const std::string& program, const std::vector<std::string>& args, const fs::path& folder) {
   return Spawn(program, args, folder, "/dev/null", "/dev/null");
 }

@@ -1,0 +1,37 @@
+#include <windows.h>
+
+#include <vector>
+
+#include "cli/Console.h"
+#include "platform/Utf16.h"
+
+namespace velthane::cli {
+
+void WriteLine(Stream stream, std::string_view text) {
+  HANDLE handle = ::GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+  DWORD mode = 0;
+  if (::GetConsoleMode(handle, &mode)) {
+    // A console shows UTF-16 whatever its code page.
+    const std::wstring wide = platform::Widen(std::string(text) + "\r\n");
+    DWORD written = 0;
+    ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  } else {
+    // A file or a pipe gets UTF-8, as on Linux.
+    const std::string line = std::string(text) + "\n";
+    DWORD written = 0;
+    ::WriteFile(handle, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  }
+}
+
+bool ChangeDirectory(const std::string& path) {
+  return ::SetCurrentDirectoryW(platform::Widen(path).c_str()) != 0;
+}
+
+}  // namespace velthane::cli
+
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(velthane::platform::Narrow(argv[i]));
+  return velthane::cli::Main(args);
+}

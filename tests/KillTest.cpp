@@ -1,0 +1,84 @@
+// The console companion killed at random moments of a run on a large file:
+// the file is always a whole number of rows, and the backup whole or absent.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "platform/IniEdit.h"
+#include "support/Process.h"
+#include "support/TestFiles.h"
+#include "translation/TranslationTable.h"
+
+namespace fs = std::filesystem;
+
+namespace velthane {
+namespace {
+
+using test::Fixture;
+using test::ReadBytes;
+using test::RunProcess;
+using test::ScratchFolder;
+using test::WriteBytes;
+
+// A large file, so that each of the 60 writes takes a while.
+std::string LargeIni() {
+  std::string ini = Fixture("sample-game.ini");
+  for (int section = 0; ini.size() < 3'000'000; ++section) {
+    ini += "[Filler " + std::to_string(section) + "]\r\n";
+    for (int key = 0; key < 40; ++key) ini += "Setting" + std::to_string(key) + "=Some value, 0.75\r\n";
+    ini += "\r\n";
+  }
+  return ini;
+}
+
+TEST(Kill, AtAnyMomentLeavesWholeRowsAndAWholeBackup) {
+  const std::string original = LargeIni();
+  // The file may only ever be one of these: the first k rows written, k = 0..60.
+  std::vector<std::size_t> states{std::hash<std::string>{}(original)};
+  std::string state = original;
+  for (const auto& row : TranslationTable()) {
+    state = ApplyIniEdit(state, PlanIniWrite(state, row.section, row.key, row.value));
+    states.push_back(std::hash<std::string>{}(state));
+  }
+
+  ScratchFolder folder;
+  WriteBytes(folder / "Morrowind.ini", original);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunProcess(VELTHANE_CLI, {}, folder.path()).exitCode, 0);
+  const auto fullRun = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(std::hash<std::string>{}(ReadBytes(folder / "Morrowind.ini")), states.back());
+
+  std::mt19937 random(20261216);
+  std::set<std::size_t> reached;
+  for (int attempt = 0; attempt < 15; ++attempt) {
+    WriteBytes(folder / "Morrowind.ini", original);
+    fs::remove(folder / "Morrowind.bak");
+    const auto delay = std::uniform_int_distribution<long long>(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(fullRun).count())(random);
+
+    const int pid = test::StartProcess(VELTHANE_CLI, {}, folder.path());
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+
+    const auto found = std::find(states.begin(), states.end(), std::hash<std::string>{}(ReadBytes(folder / "Morrowind.ini")));
+    ASSERT_NE(found, states.end()) << "torn file after a kill at " << delay << " us";
+    reached.insert(static_cast<std::size_t>(found - states.begin()));
+    if (fs::exists(folder / "Morrowind.bak")) {
+      EXPECT_TRUE(ReadBytes(folder / "Morrowind.bak") == original) << "partial backup";
+    }
+  }
+  // Stray temporaries are not checked here: the window in which one can exist
+  // is two system calls long, so a kill may rarely land in it.
+  std::cout << "kills landed after " << reached.size() << " distinct numbers of rows\n";
+}
+
+}  // namespace
+}  // namespace velthane

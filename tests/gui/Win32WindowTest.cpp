@@ -1,0 +1,334 @@
+// The real Win32 window, driven in-process (under Wine on Linux): controls
+// are found by name, clicked with BM_CLICK, and the modal dialogs they open
+// are read and closed with Enter, as a player would.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "framework/Application.h"
+#include "framework/win32/Win32Backend.h"
+#include "platform/File.h"
+#include "platform/Utf16.h"
+#include "support/TestFiles.h"
+#include "translation/Translate.h"
+#include "ui/Main.h"
+
+namespace fs = std::filesystem;
+
+namespace velthane {
+namespace {
+
+using test::ScratchFolder;
+
+std::string ClassOf(HWND hwnd);
+
+BOOL CALLBACK MatchForm(HWND hwnd, LPARAM param) {
+  if (ClassOf(hwnd) != "VelthaneForm") return TRUE;
+  *reinterpret_cast<HWND*>(param) = hwnd;
+  return FALSE;
+}
+
+// This process's main window (not another test's on the same display).
+HWND Window() {
+  HWND found = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), MatchForm, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// (Callbacks are named functions: 32-bit Windows calls them as stdcall.)
+struct ControlSearch {
+  const char* name;
+  HWND found;
+};
+
+BOOL CALLBACK MatchControl(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<ControlSearch*>(param);
+  auto* control = reinterpret_cast<TControl*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (control && control->Name == search->name) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND Control(const char* name) {
+  ControlSearch search{name, nullptr};
+  ::EnumChildWindows(Window(), MatchControl, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::string Text(HWND hwnd) {
+  wchar_t text[512] = {};
+  ::GetWindowTextW(hwnd, text, 512);
+  return platform::Narrow(text);
+}
+
+std::string ClassOf(HWND hwnd) {
+  wchar_t name[64] = {};
+  ::GetClassNameW(hwnd, name, 64);
+  return platform::Narrow(name);
+}
+
+RECT BoundsInParent(HWND hwnd) {
+  RECT rect;
+  ::GetWindowRect(hwnd, &rect);
+  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+// Handles what is queued, as the program's loop would.
+void Pump() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (win32::PreTranslate(msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+std::function<void()> gBody;
+bool gBodyEndsLoop = false;
+bool gTimedOut = false;
+
+// Runs `body` inside the application's event loop; true when the loop ended
+// on its own (from `body` or something it did) within a few seconds.
+void CALLBACK RunBody(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  gBody();
+  if (!gBodyEndsLoop) Application.Terminate();
+}
+
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  gTimedOut = true;
+  Application.Terminate();
+}
+
+bool InEventLoop(const std::function<void()>& body, bool bodyEndsLoop = false) {
+  gBody = body;
+  gBodyEndsLoop = bodyEndsLoop;
+  gTimedOut = false;
+  ::SetTimer(nullptr, 0, 0, RunBody);
+  const UINT_PTR guard = ::SetTimer(nullptr, 0, 10000, GiveUp);
+  Application.Run();
+  ::KillTimer(nullptr, guard);
+  return !gTimedOut;
+}
+
+struct SeenDialog {
+  std::string title;
+  std::string text;
+  std::vector<std::string> buttons;
+  bool ownerDisabled = false;
+  bool anyIcon = false;
+  bool stopIcon = false;
+};
+
+std::optional<SeenDialog> gSeen;
+
+BOOL CALLBACK MatchDialog(HWND hwnd, LPARAM param) {
+  const std::string cls = ClassOf(hwnd);
+  if (::IsWindowVisible(hwnd) && (cls == "VelthaneMessage" || cls == "#32770")) {
+    *reinterpret_cast<HWND*>(param) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND OpenDialog() {
+  HWND found = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), MatchDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Reads the open modal dialog, once, and closes it with Enter.
+void CALLBACK ReadDialog(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = OpenDialog();
+  if (!dialog || gSeen) return;
+  SeenDialog seen;
+  seen.title = Text(dialog);
+  seen.ownerDisabled = !::IsWindowEnabled(Window());
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const std::string cls = ClassOf(child);
+    if (cls == "Button") seen.buttons.push_back(Text(child));
+    if (cls != "Static") continue;
+    if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      const auto icon = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
+      seen.anyIcon = seen.anyIcon || icon != nullptr;
+      seen.stopIcon = seen.stopIcon || icon == ::LoadIconW(nullptr, MAKEINTRESOURCEW(32513));  // IDI_HAND
+    } else if (!Text(child).empty()) {
+      seen.text = Text(child);
+    }
+  }
+  gSeen = seen;
+  ::PostMessageW(::GetFocus() ? ::GetFocus() : dialog, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// Clicks `button` and reads the modal dialog it opens.
+std::optional<SeenDialog> ClickAndReadDialog(HWND button) {
+  gSeen.reset();
+  const UINT_PTR poll = ::SetTimer(nullptr, 0, 20, ReadDialog);
+  ::SendMessageW(button, BM_CLICK, 0, 0);
+  ::KillTimer(nullptr, poll);
+  return gSeen;
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (MainForm) return;
+    Application.Initialize();
+    Application.Title = "Velthane by Talvor";
+    Application.CreateForm(MainForm);
+  }
+};
+
+TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
+  ASSERT_TRUE(InEventLoop([] {
+    HWND window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Text(window), "Velthane by Talvor");
+    RECT outer;
+    ::GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.right - outer.left, 337);
+    EXPECT_EQ(outer.bottom - outer.top, 223);
+    const int desktopX = ::GetSystemMetrics(SM_XVIRTUALSCREEN) + ::GetSystemMetrics(SM_CXVIRTUALSCREEN) / 2;
+    const int desktopY = ::GetSystemMetrics(SM_YVIRTUALSCREEN) + ::GetSystemMetrics(SM_CYVIRTUALSCREEN) / 2;
+    EXPECT_NEAR((outer.left + outer.right) / 2, desktopX, 1);
+    EXPECT_NEAR((outer.top + outer.bottom) / 2, desktopY, 1);
+
+    const struct {
+      const char* name;
+      const char* parent;
+      RECT bounds;
+    } expected[] = {
+        {"Traducir", "MainForm", {48, 152, 123, 177}}, {"Panel1", "MainForm", {8, 8, 321, 137}},
+        {"Image1", "Panel1", {5, 5, 305, 95}},         {"Panel2", "Panel1", {8, 104, 305, 121}},
+        {"Button1", "MainForm", {208, 152, 283, 177}},
+    };
+    for (const auto& control : expected) {
+      HWND hwnd = Control(control.name);
+      ASSERT_NE(hwnd, nullptr) << control.name;
+      const RECT bounds = BoundsInParent(hwnd);
+      EXPECT_EQ(bounds.left, control.bounds.left) << control.name;
+      EXPECT_EQ(bounds.top, control.bounds.top) << control.name;
+      EXPECT_EQ(bounds.right, control.bounds.right) << control.name;
+      EXPECT_EQ(bounds.bottom, control.bounds.bottom) << control.name;
+      const HWND parent = ::GetParent(hwnd);
+      EXPECT_EQ(parent, std::string(control.parent) == "MainForm" ? window : Control(control.parent))
+          << control.name;
+    }
+    EXPECT_EQ(Text(Control("Traducir")), "Traducir");
+    EXPECT_EQ(Text(Control("Button1")), "Salir");
+
+    // Tab moves between the two buttons only.
+    EXPECT_EQ(::GetFocus(), Control("Traducir"));
+    ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    Pump();
+    EXPECT_EQ(::GetFocus(), Control("Button1"));
+    ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    Pump();
+    EXPECT_EQ(::GetFocus(), Control("Traducir"));
+  }));
+}
+
+TEST_F(MainWindow, ResizingMovesNothing) {
+  ASSERT_TRUE(InEventLoop([] {
+    const RECT before = BoundsInParent(Control("Button1"));
+    for (const SIZE size : {SIZE{640, 480}, SIZE{150, 100}}) {
+      ::SetWindowPos(Window(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+      Pump();
+      const RECT after = BoundsInParent(Control("Button1"));
+      EXPECT_TRUE(::EqualRect(&before, &after));
+    }
+    ::SetWindowPos(Window(), nullptr, 0, 0, 337, 223, SWP_NOMOVE | SWP_NOZORDER);
+  }));
+}
+
+TEST_F(MainWindow, EscapeDoesNothingHarmful) {
+  ASSERT_TRUE(InEventLoop([] {
+    ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+    Pump();
+    EXPECT_TRUE(::IsWindowVisible(Window()));
+  }));
+}
+
+enum class Files { None, Ini, ReadOnlyIni };
+
+struct OutcomeCase {
+  const char* name;
+  Files files;
+  std::string text;
+  std::vector<std::string> buttons;
+  bool stopIcon;
+  bool translated;
+  bool backup;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+
+class TraducirOutcome : public MainWindow, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(TraducirOutcome, ShowsTheRightDialogAndLeavesTheRightFiles) {
+  const OutcomeCase& c = GetParam();
+  ScratchFolder folder;
+  const std::string original = "[General]\r\nx=1\r\n";
+  if (c.files != Files::None) test::WriteBytes(folder / "Morrowind.ini", original);
+  if (c.files == Files::ReadOnlyIni) fs::permissions(folder / "Morrowind.ini", fs::perms::owner_read);
+
+  std::optional<SeenDialog> seen;
+  ASSERT_TRUE(InEventLoop([&] { seen = ClickAndReadDialog(Control("Traducir")); }));
+
+  ASSERT_TRUE(seen.has_value()) << "no dialog";
+  EXPECT_EQ(seen->title, "Velthane by Talvor");
+  EXPECT_EQ(seen->text, c.text);
+  EXPECT_EQ(seen->buttons, c.buttons);
+  EXPECT_EQ(seen->stopIcon, c.stopIcon);
+  EXPECT_EQ(seen->anyIcon, c.stopIcon);
+  EXPECT_TRUE(seen->ownerDisabled) << "the main window took input during the dialog";
+  EXPECT_EQ(fs::exists(folder / "Morrowind.bak"), c.backup);
+  if (c.files != Files::None) {
+    EXPECT_EQ(test::ReadBytes(folder / "Morrowind.ini") != original, c.translated);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TraducirOutcome,
+    ::testing::Values(
+        OutcomeCase{"NoIniFile", Files::None, std::string(messages::kIniNotFound), {"Aceptar"}, false, false, false},
+        OutcomeCase{"Translated", Files::Ini, std::string(messages::kTranslatedWithNewBackup), {"Aceptar"}, false,
+                    true, true},
+        OutcomeCase{"ReadOnlyIni", Files::ReadOnlyIni,
+                    "Unable to write to " + platform::InWorkingDirectory("Morrowind.ini") + ".", {"OK"}, true, false,
+                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, SalirEndsTheEventLoop) {
+  EXPECT_TRUE(InEventLoop([] { ::SendMessageW(Control("Button1"), BM_CLICK, 0, 0); }, true));
+}
+
+TEST_F(MainWindow, ClosingTheWindowEndsTheEventLoop) {
+  EXPECT_TRUE(InEventLoop([] { ::SendMessageW(Window(), WM_CLOSE, 0, 0); }, true));
+}
+
+}  // namespace
+}  // namespace velthane
+
+// Closes the window system before static destruction, as the program does.
+struct ShutdownWindows : ::testing::Environment {
+  void TearDown() override {
+    velthane::Application.Shutdown();
+    velthane::MainForm = nullptr;
+  }
+};
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new ShutdownWindows);
+  return RUN_ALL_TESTS();
+}

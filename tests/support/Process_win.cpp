@@ -1,0 +1,73 @@
+#include <windows.h>
+
+#include <stdexcept>
+
+#include "platform/Utf16.h"
+#include "support/Process.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace velthane::test {
+
+std::string CliProgram() { return HostPath(VELTHANE_CLI); }
+
+namespace {
+
+std::wstring Quoted(const std::string& arg) { return L"\"" + platform::Widen(arg) + L"\""; }
+
+// A pipe whose write end the child inherits. Its buffer holds more than the
+// companion ever prints, so reading after the child has ended is safe.
+struct Pipe {
+  Pipe() {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (!::CreatePipe(&read, &write, &inherit, 1 << 16)) throw std::runtime_error("cannot create a pipe");
+    ::SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  }
+  ~Pipe() {
+    if (write) ::CloseHandle(write);
+    ::CloseHandle(read);
+  }
+  std::string Drain() {
+    ::CloseHandle(write);
+    write = nullptr;
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    return bytes;
+  }
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+};
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const fs::path& folder) {
+  Pipe out, err;
+  std::wstring commandLine = Quoted(program);
+  for (const auto& arg : args) commandLine += L" " + Quoted(arg);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out.write;
+  startup.hStdError = err.write;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                        folder.wstring().c_str(), &startup, &process))
+    throw std::runtime_error("cannot start " + program);
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  ::GetExitCodeProcess(process.hProcess, &code);
+  ::CloseHandle(process.hProcess);
+  ::CloseHandle(process.hThread);
+
+  ProcessResult result;
+  result.exitCode = static_cast<int>(code);
+  result.out = out.Drain();
+  result.err = err.Drain();
+  return result;
+}
+
+}  // namespace velthane::test
