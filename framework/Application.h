@@ -57,7 +57,6 @@ class TApplication {
   // Closes the toolkit and frees the forms, before static destruction begins.
   void Shutdown();
 
-  TForm* MainForm() const { return mainForm_.get(); }
   Backend& backend();
 
  private:

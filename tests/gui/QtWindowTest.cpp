@@ -16,16 +16,16 @@
 
 #include "framework/Application.h"
 #include "framework/qt/QtBackend.h"
+#include "gui/WindowOutcomes.h"
 #include "support/TestFiles.h"
 #include "translation/Translate.h"
 #include "ui/Main.h"
 
-namespace fs = std::filesystem;
 
 namespace velthane {
 namespace {
 
-using test::ScratchFolder;
+using test::SeenDialog;
 
 QWidget* Window() {
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -57,15 +57,6 @@ bool InEventLoop(const std::function<void()>& body, bool bodyEndsLoop = false) {
   return !timedOut;
 }
 
-struct SeenDialog {
-  QString title;
-  QString text;
-  QStringList buttons;
-  bool appModal = false;
-  bool stopIcon = false;
-  bool anyIcon = false;
-};
-
 // Clicks `button` and reads the modal dialog it opens, then closes that
 // dialog with Enter.
 std::optional<SeenDialog> ClickAndReadDialog(QAbstractButton* button) {
@@ -75,19 +66,20 @@ std::optional<SeenDialog> ClickAndReadDialog(QAbstractButton* button) {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || seen) return;
     seen.emplace();
-    seen->title = modal->windowTitle();
-    seen->appModal = modal->windowModality() == Qt::ApplicationModal;
+    seen->title = modal->windowTitle().toStdString();
+    seen->blocksMainWindow = modal->windowModality() == Qt::ApplicationModal;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      seen->text = box->text();
+      seen->text = box->text().toStdString();
       seen->stopIcon = box->icon() == QMessageBox::Critical;
       seen->anyIcon = box->icon() != QMessageBox::NoIcon;
     } else {
       for (QLabel* label : modal->findChildren<QLabel*>()) {
-        if (!label->text().isEmpty()) seen->text = label->text();
+        if (!label->text().isEmpty()) seen->text = label->text().toStdString();
         if (!label->pixmap().isNull()) seen->anyIcon = true;
       }
     }
-    for (QPushButton* push : modal->findChildren<QPushButton*>()) seen->buttons << push->text().remove('&');
+    for (QPushButton* push : modal->findChildren<QPushButton*>())
+      seen->buttons.push_back(push->text().remove('&').toStdString());
     QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
   });
   poll.start(10);
@@ -157,55 +149,18 @@ TEST_F(MainWindow, ResizingMovesNothing) {
   }));
 }
 
-enum class Files { None, Ini, ReadOnlyIni };
-
-struct OutcomeCase {
-  const char* name;
-  Files files;
-  std::string text;
-  QStringList buttons;
-  bool stopIcon;
-  bool translated;
-  bool backup;
-};
-
-void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
-
-class TraducirOutcome : public MainWindow, public ::testing::WithParamInterface<OutcomeCase> {};
+class TraducirOutcome : public MainWindow, public ::testing::WithParamInterface<test::OutcomeCase> {};
 
 TEST_P(TraducirOutcome, ShowsTheRightDialogAndLeavesTheRightFiles) {
-  const OutcomeCase& c = GetParam();
-  ScratchFolder folder;
-  const std::string original = "[General]\r\nx=1\r\n";
-  if (c.files != Files::None) test::WriteBytes(folder / "Morrowind.ini", original);
-  if (c.files == Files::ReadOnlyIni) fs::permissions(folder / "Morrowind.ini", fs::perms::owner_read);
-
-  std::optional<SeenDialog> seen;
-  ASSERT_TRUE(InEventLoop([&] { seen = ClickAndReadDialog(Control<QAbstractButton>("Traducir")); }));
-
-  ASSERT_TRUE(seen.has_value()) << "no dialog";
-  EXPECT_EQ(seen->title, "Velthane by Talvor");
-  EXPECT_EQ(seen->text.toStdString(), c.text);
-  EXPECT_EQ(seen->buttons, c.buttons);
-  EXPECT_EQ(seen->stopIcon, c.stopIcon);
-  EXPECT_EQ(seen->anyIcon, c.stopIcon);
-  EXPECT_TRUE(seen->appModal);
-  EXPECT_EQ(fs::exists(folder / "Morrowind.bak"), c.backup);
-  if (c.files != Files::None) {
-    const std::string after = test::ReadBytes(folder / "Morrowind.ini");
-    EXPECT_EQ(after != original, c.translated);
-  }
+  test::CheckOutcome(GetParam(), [] {
+    std::optional<SeenDialog> seen;
+    EXPECT_TRUE(InEventLoop([&] { seen = ClickAndReadDialog(Control<QAbstractButton>("Traducir")); }));
+    return seen;
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TraducirOutcome,
-    ::testing::Values(
-        OutcomeCase{"NoIniFile", Files::None, std::string(messages::kIniNotFound), {"Aceptar"}, false, false, false},
-        OutcomeCase{"Translated", Files::Ini, std::string(messages::kTranslatedWithNewBackup), {"Aceptar"}, false,
-                    true, true},
-        OutcomeCase{"ReadOnlyIni", Files::ReadOnlyIni, "Unable to write to ./Morrowind.ini.", {"OK"}, true, false,
-                    true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TraducirOutcome, ::testing::ValuesIn(test::TraducirOutcomes()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, SalirEndsTheEventLoop) {
   EXPECT_TRUE(InEventLoop([] { QTest::mouseClick(Control<QAbstractButton>("Button1"), Qt::LeftButton); }, true));

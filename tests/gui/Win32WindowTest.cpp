@@ -14,16 +14,16 @@
 #include "framework/win32/Win32Backend.h"
 #include "platform/File.h"
 #include "platform/Utf16.h"
+#include "gui/WindowOutcomes.h"
 #include "support/TestFiles.h"
 #include "translation/Translate.h"
 #include "ui/Main.h"
 
-namespace fs = std::filesystem;
 
 namespace velthane {
 namespace {
 
-using test::ScratchFolder;
+using test::SeenDialog;
 
 std::string ClassOf(HWND hwnd);
 
@@ -120,15 +120,6 @@ bool InEventLoop(const std::function<void()>& body, bool bodyEndsLoop = false) {
   return !gTimedOut;
 }
 
-struct SeenDialog {
-  std::string title;
-  std::string text;
-  std::vector<std::string> buttons;
-  bool ownerDisabled = false;
-  bool anyIcon = false;
-  bool stopIcon = false;
-};
-
 std::optional<SeenDialog> gSeen;
 
 BOOL CALLBACK MatchDialog(HWND hwnd, LPARAM param) {
@@ -152,7 +143,7 @@ void CALLBACK ReadDialog(HWND, UINT, UINT_PTR, DWORD) {
   if (!dialog || gSeen) return;
   SeenDialog seen;
   seen.title = Text(dialog);
-  seen.ownerDisabled = !::IsWindowEnabled(Window());
+  seen.blocksMainWindow = !::IsWindowEnabled(Window());
   for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
     const std::string cls = ClassOf(child);
     if (cls == "Button") seen.buttons.push_back(Text(child));
@@ -258,55 +249,18 @@ TEST_F(MainWindow, EscapeDoesNothingHarmful) {
   }));
 }
 
-enum class Files { None, Ini, ReadOnlyIni };
-
-struct OutcomeCase {
-  const char* name;
-  Files files;
-  std::string text;
-  std::vector<std::string> buttons;
-  bool stopIcon;
-  bool translated;
-  bool backup;
-};
-
-void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
-
-class TraducirOutcome : public MainWindow, public ::testing::WithParamInterface<OutcomeCase> {};
+class TraducirOutcome : public MainWindow, public ::testing::WithParamInterface<test::OutcomeCase> {};
 
 TEST_P(TraducirOutcome, ShowsTheRightDialogAndLeavesTheRightFiles) {
-  const OutcomeCase& c = GetParam();
-  ScratchFolder folder;
-  const std::string original = "[General]\r\nx=1\r\n";
-  if (c.files != Files::None) test::WriteBytes(folder / "Morrowind.ini", original);
-  if (c.files == Files::ReadOnlyIni) fs::permissions(folder / "Morrowind.ini", fs::perms::owner_read);
-
-  std::optional<SeenDialog> seen;
-  ASSERT_TRUE(InEventLoop([&] { seen = ClickAndReadDialog(Control("Traducir")); }));
-
-  ASSERT_TRUE(seen.has_value()) << "no dialog";
-  EXPECT_EQ(seen->title, "Velthane by Talvor");
-  EXPECT_EQ(seen->text, c.text);
-  EXPECT_EQ(seen->buttons, c.buttons);
-  EXPECT_EQ(seen->stopIcon, c.stopIcon);
-  EXPECT_EQ(seen->anyIcon, c.stopIcon);
-  EXPECT_TRUE(seen->ownerDisabled) << "the main window took input during the dialog";
-  EXPECT_EQ(fs::exists(folder / "Morrowind.bak"), c.backup);
-  if (c.files != Files::None) {
-    EXPECT_EQ(test::ReadBytes(folder / "Morrowind.ini") != original, c.translated);
-  }
+  test::CheckOutcome(GetParam(), [] {
+    std::optional<SeenDialog> seen;
+    EXPECT_TRUE(InEventLoop([&] { seen = ClickAndReadDialog(Control("Traducir")); }));
+    return seen;
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TraducirOutcome,
-    ::testing::Values(
-        OutcomeCase{"NoIniFile", Files::None, std::string(messages::kIniNotFound), {"Aceptar"}, false, false, false},
-        OutcomeCase{"Translated", Files::Ini, std::string(messages::kTranslatedWithNewBackup), {"Aceptar"}, false,
-                    true, true},
-        OutcomeCase{"ReadOnlyIni", Files::ReadOnlyIni,
-                    "Unable to write to " + platform::InWorkingDirectory("Morrowind.ini") + ".", {"OK"}, true, false,
-                    true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TraducirOutcome, ::testing::ValuesIn(test::TraducirOutcomes()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, SalirEndsTheEventLoop) {
   EXPECT_TRUE(InEventLoop([] { ::SendMessageW(Control("Button1"), BM_CLICK, 0, 0); }, true));

@@ -1,0 +1,45 @@
+# Shared by the end-to-end scripts: a scratch folder with the fixture as
+# Morrowind.ini, a private Xvfb in DISPLAY, and clean-up of both and of the
+# program under test ($app_pid) on exit. Source it with the fixture's path
+# in $fixture.
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waits up to 30 s for a command to succeed.
+wait_for() {
+  for _ in $(seq 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+windows() { xdotool search --onlyvisible --name '^Velthane by Talvor$' 2>/dev/null; }
+count_is() { [ "$(windows | wc -l)" -eq "$1" ]; }
+
+# The program must end by itself within 10 s, with status 0.
+expect_clean_exit() {
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null && fail "Salir did not end the program"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" = 0 ] || fail "exit status $status: $(cat "$work/stderr")"
+}
+
+expect_translated() {
+  grep -a -q $'^Level20=Nunca ser\xe1s mejor' "$work/Morrowind.ini" || fail "Morrowind.ini not translated"
+  cmp -s "$fixture" "$work/Morrowind.bak" || fail "Morrowind.bak is not the original"
+}
+
+cp "$fixture" "$work/Morrowind.ini"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+wait_for test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"

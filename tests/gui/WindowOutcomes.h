@@ -1,0 +1,77 @@
+#pragma once
+// The three outcomes of "Traducir", which every window back end must show the
+// same way: the table of cases and the checks, with each back end's test
+// supplying only how to click and read its dialog.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/File.h"
+#include "support/TestFiles.h"
+#include "translation/Translate.h"
+
+namespace velthane::test {
+
+// What a test saw of the modal dialog a click opened.
+struct SeenDialog {
+  std::string title;
+  std::string text;
+  std::vector<std::string> buttons;
+  bool blocksMainWindow = false;
+  bool anyIcon = false;
+  bool stopIcon = false;
+};
+
+enum class Files { None, Ini, ReadOnlyIni };
+
+struct OutcomeCase {
+  const char* name;
+  Files files;
+  std::string text;
+  std::vector<std::string> buttons;
+  bool stopIcon;
+  bool translated;
+  bool backup;
+};
+
+inline void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+
+inline std::vector<OutcomeCase> TraducirOutcomes() {
+  return {
+      {"NoIniFile", Files::None, std::string(messages::kIniNotFound), {"Aceptar"}, false, false, false},
+      {"Translated", Files::Ini, std::string(messages::kTranslatedWithNewBackup), {"Aceptar"}, false, true, true},
+      {"ReadOnlyIni", Files::ReadOnlyIni,
+       "Unable to write to " + platform::InWorkingDirectory("Morrowind.ini") + ".", {"OK"}, true, false, true},
+  };
+}
+
+// Lays out the case's files in a scratch working directory, clicks
+// "Traducir" through `clickTraducir`, and checks the dialog and the files.
+inline void CheckOutcome(const OutcomeCase& c, const std::function<std::optional<SeenDialog>()>& clickTraducir) {
+  namespace fs = std::filesystem;
+  ScratchFolder folder;
+  const std::string original = "[General]\r\nx=1\r\n";
+  if (c.files != Files::None) WriteBytes(folder / "Morrowind.ini", original);
+  if (c.files == Files::ReadOnlyIni) fs::permissions(folder / "Morrowind.ini", fs::perms::owner_read);
+
+  const std::optional<SeenDialog> seen = clickTraducir();
+
+  ASSERT_TRUE(seen.has_value()) << "no dialog";
+  EXPECT_EQ(seen->title, "Velthane by Talvor");
+  EXPECT_EQ(seen->text, c.text);
+  EXPECT_EQ(seen->buttons, c.buttons);
+  EXPECT_EQ(seen->stopIcon, c.stopIcon);
+  EXPECT_EQ(seen->anyIcon, c.stopIcon);
+  EXPECT_TRUE(seen->blocksMainWindow) << "the main window could take input during the dialog";
+  EXPECT_EQ(fs::exists(folder / "Morrowind.bak"), c.backup);
+  if (c.files != Files::None) {
+    EXPECT_EQ(ReadBytes(folder / "Morrowind.ini") != original, c.translated);
+  }
+}
+
+}  // namespace velthane::test
