@@ -1,6 +1,7 @@
 #include "framework/Application.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "framework/ErrorText.h"
 
@@ -41,6 +42,9 @@ void TApplication::Click(TButton& button) {
     button.OnClick(&button);
   } catch (const std::exception& e) {
     ShowException(e);
+  } catch (...) {
+    // Not ours to throw, but never let it into the toolkit's loop either.
+    ShowException(std::runtime_error("Error inesperado"));
   }
 }
 
