@@ -156,10 +156,13 @@ class QtBackend : public Backend {
     for (TButton* stop : form.TabStops()) {
       QWidget* widget = widgets.at(stop);
       widget->setFocusPolicy(Qt::StrongFocus);
-      if (previous) QWidget::setTabOrder(previous, widget);
+      if (previous) {
+        QWidget::setTabOrder(previous, widget);
+      } else {
+        firstStop_[&form] = widget;
+      }
       previous = widget;
     }
-    if (!form.TabStops().empty()) firstStop_[&form] = widgets.at(form.TabStops().front());
     windows_[&form] = std::move(window);
   }
 
