@@ -16,7 +16,7 @@
 
 #include "framework/Application.h"
 #include "framework/qt/QtBackend.h"
-#include "gui/WindowOutcomes.h"
+#include "gui/WindowCases.h"
 #include "support/TestFiles.h"
 #include "translation/Translate.h"
 #include "ui/Main.h"
@@ -88,15 +88,7 @@ std::optional<SeenDialog> ClickAndReadDialog(QAbstractButton* button) {
   return seen;
 }
 
-class MainWindow : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (MainForm) return;
-    Application.Initialize();
-    Application.Title = "Velthane by Talvor";
-    Application.CreateForm(MainForm);
-  }
-};
+using MainWindow = test::MainWindowTest;
 
 TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
   ASSERT_TRUE(InEventLoop([] {
@@ -107,19 +99,11 @@ TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
     EXPECT_EQ(window->frameGeometry().center(), window->screen()->geometry().center());
     EXPECT_EQ(window->font().pixelSize(), 11);
 
-    const struct {
-      const char* name;
-      const char* parent;
-      QRect bounds;
-    } expected[] = {
-        {"Traducir", "MainForm", {48, 152, 75, 25}}, {"Panel1", "MainForm", {8, 8, 313, 129}},
-        {"Image1", "Panel1", {5, 5, 300, 90}},       {"Panel2", "Panel1", {8, 104, 297, 17}},
-        {"Button1", "MainForm", {208, 152, 75, 25}},
-    };
-    for (const auto& control : expected) {
+    for (const auto& control : test::kMainFormLayout) {
       QWidget* widget = Control(control.name);
       ASSERT_NE(widget, nullptr) << control.name;
-      EXPECT_EQ(widget->geometry(), control.bounds) << control.name;
+      EXPECT_EQ(widget->geometry(), QRect(control.left, control.top, control.width, control.height))
+          << control.name;
       EXPECT_EQ(widget->parentWidget()->objectName(), control.parent) << control.name;
     }
     EXPECT_EQ(Control<QPushButton>("Traducir")->text(), "Traducir");

@@ -14,7 +14,7 @@
 #include "framework/win32/Win32Backend.h"
 #include "platform/File.h"
 #include "platform/Utf16.h"
-#include "gui/WindowOutcomes.h"
+#include "gui/WindowCases.h"
 #include "support/TestFiles.h"
 #include "translation/Translate.h"
 #include "ui/Main.h"
@@ -169,15 +169,7 @@ std::optional<SeenDialog> ClickAndReadDialog(HWND button) {
   return gSeen;
 }
 
-class MainWindow : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (MainForm) return;
-    Application.Initialize();
-    Application.Title = "Velthane by Talvor";
-    Application.CreateForm(MainForm);
-  }
-};
+using MainWindow = test::MainWindowTest;
 
 TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
   ASSERT_TRUE(InEventLoop([] {
@@ -193,25 +185,15 @@ TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
     EXPECT_NEAR((outer.left + outer.right) / 2, desktopX, 1);
     EXPECT_NEAR((outer.top + outer.bottom) / 2, desktopY, 1);
 
-    const struct {
-      const char* name;
-      const char* parent;
-      RECT bounds;
-    } expected[] = {
-        {"Traducir", "MainForm", {48, 152, 123, 177}}, {"Panel1", "MainForm", {8, 8, 321, 137}},
-        {"Image1", "Panel1", {5, 5, 305, 95}},         {"Panel2", "Panel1", {8, 104, 305, 121}},
-        {"Button1", "MainForm", {208, 152, 283, 177}},
-    };
-    for (const auto& control : expected) {
+    for (const auto& control : test::kMainFormLayout) {
       HWND hwnd = Control(control.name);
       ASSERT_NE(hwnd, nullptr) << control.name;
       const RECT bounds = BoundsInParent(hwnd);
-      EXPECT_EQ(bounds.left, control.bounds.left) << control.name;
-      EXPECT_EQ(bounds.top, control.bounds.top) << control.name;
-      EXPECT_EQ(bounds.right, control.bounds.right) << control.name;
-      EXPECT_EQ(bounds.bottom, control.bounds.bottom) << control.name;
-      const HWND parent = ::GetParent(hwnd);
-      EXPECT_EQ(parent, std::string(control.parent) == "MainForm" ? window : Control(control.parent))
+      EXPECT_EQ(bounds.left, control.left) << control.name;
+      EXPECT_EQ(bounds.top, control.top) << control.name;
+      EXPECT_EQ(bounds.right - bounds.left, control.width) << control.name;
+      EXPECT_EQ(bounds.bottom - bounds.top, control.height) << control.name;
+      EXPECT_EQ(::GetParent(hwnd), std::string(control.parent) == "MainForm" ? window : Control(control.parent))
           << control.name;
     }
     EXPECT_EQ(Text(Control("Traducir")), "Traducir");

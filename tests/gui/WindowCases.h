@@ -1,7 +1,7 @@
 #pragma once
-// The three outcomes of "Traducir", which every window back end must show the
-// same way: the table of cases and the checks, with each back end's test
-// supplying only how to click and read its dialog.
+// What every window back end must show the same way: the main window's
+// layout, and the three outcomes of "Traducir" with their checks. Each back
+// end's test supplies only how to find, click and read its widgets.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,38 @@
 #include <string>
 #include <vector>
 
+#include "framework/Application.h"
 #include "platform/File.h"
 #include "support/TestFiles.h"
 #include "translation/Translate.h"
+#include "ui/Main.h"
 
 namespace velthane::test {
+
+// Starts the application and creates the main window once per test program,
+// as the program's entry does; the tests then run its event loop.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (MainForm) return;
+    Application.Initialize();
+    Application.Title = "Velthane by Talvor";
+    Application.CreateForm(MainForm);
+  }
+};
+
+// Where each control must stand, inside its parent's client area.
+struct Placement {
+  const char* name;
+  const char* parent;
+  int left, top, width, height;
+};
+
+inline constexpr Placement kMainFormLayout[] = {
+    {"Traducir", "MainForm", 48, 152, 75, 25}, {"Panel1", "MainForm", 8, 8, 313, 129},
+    {"Image1", "Panel1", 5, 5, 300, 90},       {"Panel2", "Panel1", 8, 104, 297, 17},
+    {"Button1", "MainForm", 208, 152, 75, 25},
+};
 
 // What a test saw of the modal dialog a click opened.
 struct SeenDialog {
