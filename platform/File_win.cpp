@@ -76,17 +76,22 @@ std::wstring FinalPath(const std::wstring& path) {
 }
 
 // A new hidden file beside the target that takes the target's name only once
-// it is complete and flushed; removed when anything fails on the way.
+// it is complete and flushed; removed when anything fails on the way. While
+// it is written it is marked for deletion, so that the system removes it even
+// if the process is killed; the mark is lifted just before it is moved.
 class StagedFile {
  public:
   explicit StagedFile(const std::wstring& directory) {
     for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
       name_ = directory + L"\\.velthane-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
               std::to_wstring(++counter_) + L".tmp";
-      file_ = Open(name_, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
+      file_ = Open(name_, GENERIC_WRITE | DELETE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
       if (!file_ && ::GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    if (!file_) name_.clear();
+    if (!file_ || !MarkForDeletion(true)) {
+      file_.reset();
+      name_.clear();
+    }
   }
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
@@ -98,27 +103,27 @@ class StagedFile {
   bool ok() const { return file_ != nullptr; }
   bool Write(std::string_view data) { return WriteAll(file_.get(), data); }
 
-  // Flushes and closes the file, then gives it the name `target`.
+  // Flushes and closes the file, then gives it the name `target` in one
+  // rename, which replaces an existing target atomically. (ReplaceFileW is
+  // no such single step: interrupted, it can leave neither file in place.)
+  // The target's attributes carry over; read-only ones never get here.
   bool MoveTo(const std::wstring& target, bool replace) {
-    if (!::FlushFileBuffers(file_.get())) return false;
+    if (!::FlushFileBuffers(file_.get()) || !MarkForDeletion(false)) return false;
     file_.reset();
-    if (replace &&
-        ::ReplaceFileW(target.c_str(), name_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-      // ReplaceFileW keeps the target's attributes and security, as an
-      // in-place write would.
-      name_.clear();
-      return true;
-    }
+    const DWORD attributes = replace ? ::GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
+    ::SetFileAttributesW(name_.c_str(), attributes == INVALID_FILE_ATTRIBUTES ? FILE_ATTRIBUTE_NORMAL : attributes);
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    const bool moved = ::MoveFileExW(name_.c_str(), target.c_str(), flags) != 0;
-    if (moved) {
-      name_.clear();
-      ::SetFileAttributesW(target.c_str(), ::GetFileAttributesW(target.c_str()) & ~FILE_ATTRIBUTE_HIDDEN);
-    }
-    return moved;
+    if (!::MoveFileExW(name_.c_str(), target.c_str(), flags)) return false;
+    name_.clear();
+    return true;
   }
 
  private:
+  bool MarkForDeletion(bool deleteOnClose) {
+    FILE_DISPOSITION_INFO disposition{deleteOnClose};
+    return ::SetFileInformationByHandle(file_.get(), FileDispositionInfo, &disposition, sizeof disposition) != 0;
+  }
+
   static inline unsigned counter_ = 0;
   std::wstring name_;
   Handle file_;

@@ -2,9 +2,8 @@
 // the file is always a whole number of rows, and the backup whole or absent.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -51,7 +50,7 @@ TEST(Kill, AtAnyMomentLeavesWholeRowsAndAWholeBackup) {
   ScratchFolder folder;
   WriteBytes(folder / "Morrowind.ini", original);
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(RunProcess(VELTHANE_CLI, {}, folder.path()).exitCode, 0);
+  ASSERT_EQ(RunProcess(test::CliProgram(), {}, folder.path()).exitCode, 0);
   const auto fullRun = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(std::hash<std::string>{}(ReadBytes(folder / "Morrowind.ini")), states.back());
 
@@ -63,12 +62,13 @@ TEST(Kill, AtAnyMomentLeavesWholeRowsAndAWholeBackup) {
     const auto delay = std::uniform_int_distribution<long long>(
         0, std::chrono::duration_cast<std::chrono::microseconds>(fullRun).count())(random);
 
-    const int pid = test::StartProcess(VELTHANE_CLI, {}, folder.path());
+    const int pid = test::StartProcess(test::CliProgram(), {}, folder.path());
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    test::KillProcess(pid);
 
-    const auto found = std::find(states.begin(), states.end(), std::hash<std::string>{}(ReadBytes(folder / "Morrowind.ini")));
+    ASSERT_TRUE(fs::exists(folder / "Morrowind.ini")) << "file lost after a kill at " << delay << " us";
+    const std::size_t now = std::hash<std::string>{}(ReadBytes(folder / "Morrowind.ini"));
+    const auto found = std::find(states.begin(), states.end(), now);
     ASSERT_NE(found, states.end()) << "torn file after a kill at " << delay << " us";
     reached.insert(static_cast<std::size_t>(found - states.begin()));
     if (fs::exists(folder / "Morrowind.bak")) {

@@ -17,9 +17,13 @@ struct ProcessResult {
 std::string CliProgram();
 
 // Starts `program` with `args` in `folder`, its output thrown away, and
-// returns its process id without waiting. POSIX only.
+// returns its process id without waiting.
 int StartProcess(const std::string& program, const std::vector<std::string>& args,
                  const std::filesystem::path& folder);
+
+// Kills the process at once, as a crash or a power cut would stop it, and
+// waits until it is gone.
+void KillProcess(int pid);
 
 // Runs `program` with `args` in `folder` and waits for it.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,

@@ -1,6 +1,7 @@
 #include "support/Process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,11 @@ std::string CliProgram() { return VELTHANE_CLI; }
 
 int StartProcess(const std::string& program, const std::vector<std::string>& args, const fs::path& folder) {
   return Spawn(program, args, folder, "/dev/null", "/dev/null");
+}
+
+void KillProcess(int pid) {
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
 }
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,

@@ -43,25 +43,49 @@ struct Pipe {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const fs::path& folder) {
-  Pipe out, err;
+namespace {
+
+PROCESS_INFORMATION Start(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
+                          HANDLE out, HANDLE err) {
   std::wstring commandLine = Quoted(program);
   for (const auto& arg : args) commandLine += L" " + Quoted(arg);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = out.write;
-  startup.hStdError = err.write;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
   PROCESS_INFORMATION process{};
   if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                         folder.wstring().c_str(), &startup, &process))
     throw std::runtime_error("cannot start " + program);
+  ::CloseHandle(process.hThread);
+  return process;
+}
+
+}  // namespace
+
+int StartProcess(const std::string& program, const std::vector<std::string>& args, const fs::path& folder) {
+  const PROCESS_INFORMATION process = Start(program, args, folder, nullptr, nullptr);
+  ::CloseHandle(process.hProcess);
+  return static_cast<int>(process.dwProcessId);
+}
+
+void KillProcess(int pid) {
+  HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (!process) return;  // already gone
+  ::TerminateProcess(process, 137);
+  ::WaitForSingleObject(process, INFINITE);
+  ::CloseHandle(process);
+}
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const fs::path& folder) {
+  Pipe out, err;
+  const PROCESS_INFORMATION process = Start(program, args, folder, out.write, err.write);
   ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
   ::GetExitCodeProcess(process.hProcess, &code);
   ::CloseHandle(process.hProcess);
-  ::CloseHandle(process.hThread);
 
   ProcessResult result;
   result.exitCode = static_cast<int>(code);
