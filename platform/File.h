@@ -29,8 +29,10 @@ bool ReadFileIfExists(const std::string& path, std::string& out);
 // Replaces the file's content with the concatenation of `parts`, atomically:
 // readers and crashes see either the old or the new file, never a mix, and no
 // temporary file is left behind on failure. A symbolic link is followed and
-// stays a link; permissions and owner are kept. A read-only file (one the user
-// may not write, or that has no write permission bit at all) is refused.
+// stays a link. On POSIX permissions and owner are kept; on Windows the
+// attributes are, and the file takes its folder's inherited security. A
+// read-only file (one the user may not write, or that has no write permission
+// bit, or the read-only attribute) is refused.
 // Returns false, with the file untouched, on any failure.
 bool ReplaceFileContents(const std::string& path,
                          std::span<const std::string_view> parts);
