@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <set>
+#include <utility>
 
 #include "framework/Resources.h"
 #include "platform/IniRead.h"
@@ -47,21 +49,27 @@ class Keys {
     return value;
   }
 
-  TBevelCut Bevel(std::string_view name, TBevelCut fallback) {
+  // A value that must be one of `names`; `fallback` when the key is absent.
+  template <class Enum>
+  Enum Choice(std::string_view name, Enum fallback,
+              std::initializer_list<std::pair<std::string_view, Enum>> names) {
     const IniKey* key = Find(name);
     if (!key) return fallback;
-    if (key->value == "bvNone") return TBevelCut::bvNone;
-    if (key->value == "bvLowered") return TBevelCut::bvLowered;
-    if (key->value == "bvRaised") return TBevelCut::bvRaised;
-    Fail("unknown bevel " + key->value, key->line);
+    for (const auto& [text, value] : names)
+      if (key->value == text) return value;
+    Fail("unknown " + std::string(name) + " " + key->value, key->line);
+  }
+
+  TBevelCut Bevel(std::string_view name, TBevelCut fallback) {
+    return Choice(name, fallback,
+                  {{"bvNone", TBevelCut::bvNone}, {"bvLowered", TBevelCut::bvLowered}, {"bvRaised", TBevelCut::bvRaised}});
   }
 
   TAlignment Alignment(std::string_view name) {
-    const IniKey* key = Find(name);
-    if (!key || key->value == "taCenter") return TAlignment::taCenter;
-    if (key->value == "taLeftJustify") return TAlignment::taLeftJustify;
-    if (key->value == "taRightJustify") return TAlignment::taRightJustify;
-    Fail("unknown alignment " + key->value, key->line);
+    return Choice(name, TAlignment::taCenter,
+                  {{"taLeftJustify", TAlignment::taLeftJustify},
+                   {"taCenter", TAlignment::taCenter},
+                   {"taRightJustify", TAlignment::taRightJustify}});
   }
 
   std::string_view Resource(std::string_view name, std::string& fileName) {

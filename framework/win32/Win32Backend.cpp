@@ -21,6 +21,7 @@ using platform::Widen;
 constexpr wchar_t kPanelClass[] = L"VelthanePanel";
 constexpr wchar_t kImageClass[] = L"VelthaneImage";
 constexpr int kFirstControlId = 100;
+constexpr int kMessageTextId = 0xFFFF;  // as in the system's message box
 
 HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 

@@ -14,7 +14,4 @@ bool PreTranslate(MSG& msg);
 inline constexpr wchar_t kFormClass[] = L"VelthaneForm";
 inline constexpr wchar_t kMessageClass[] = L"VelthaneMessage";
 
-// Control ids in the message dialog (the same as the system message box's).
-inline constexpr int kMessageTextId = 0xFFFF;
-
 }  // namespace velthane::win32

@@ -25,10 +25,10 @@ namespace {
 
 using test::SeenDialog;
 
-std::string ClassOf(HWND hwnd);
+std::wstring ClassOf(HWND hwnd);
 
 BOOL CALLBACK MatchForm(HWND hwnd, LPARAM param) {
-  if (ClassOf(hwnd) != "VelthaneForm") return TRUE;
+  if (ClassOf(hwnd) != win32::kFormClass) return TRUE;
   *reinterpret_cast<HWND*>(param) = hwnd;
   return FALSE;
 }
@@ -68,10 +68,10 @@ std::string Text(HWND hwnd) {
   return platform::Narrow(text);
 }
 
-std::string ClassOf(HWND hwnd) {
+std::wstring ClassOf(HWND hwnd) {
   wchar_t name[64] = {};
   ::GetClassNameW(hwnd, name, 64);
-  return platform::Narrow(name);
+  return name;
 }
 
 RECT BoundsInParent(HWND hwnd) {
@@ -123,8 +123,8 @@ bool InEventLoop(const std::function<void()>& body, bool bodyEndsLoop = false) {
 std::optional<SeenDialog> gSeen;
 
 BOOL CALLBACK MatchDialog(HWND hwnd, LPARAM param) {
-  const std::string cls = ClassOf(hwnd);
-  if (::IsWindowVisible(hwnd) && (cls == "VelthaneMessage" || cls == "#32770")) {
+  const std::wstring cls = ClassOf(hwnd);
+  if (::IsWindowVisible(hwnd) && (cls == win32::kMessageClass || cls == L"#32770")) {
     *reinterpret_cast<HWND*>(param) = hwnd;
     return FALSE;
   }
@@ -145,9 +145,9 @@ void CALLBACK ReadDialog(HWND, UINT, UINT_PTR, DWORD) {
   seen.title = Text(dialog);
   seen.blocksMainWindow = !::IsWindowEnabled(Window());
   for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    const std::string cls = ClassOf(child);
-    if (cls == "Button") seen.buttons.push_back(Text(child));
-    if (cls != "Static") continue;
+    const std::wstring cls = ClassOf(child);
+    if (cls == L"Button") seen.buttons.push_back(Text(child));
+    if (cls != L"Static") continue;
     if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
       const auto icon = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
       seen.anyIcon = seen.anyIcon || icon != nullptr;
