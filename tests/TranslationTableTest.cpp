@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -36,22 +37,22 @@ TEST(TranslationTable, HasEveryRowInWritingOrder) {
   }
 }
 
-TEST(TranslationTable, LengthsAreTheGamesOwn) {
-  // Four texts go past 255 bytes; all of them must reach the file whole.
-  const std::map<std::pair<std::string, std::string>, std::size_t> exact = {
-      {{"Question 4", "Question"}, 298}, {{"Question 6", "Question"}, 316},
-      {{"Question 9", "Question"}, 296}, {{"Level Up", "Level20"}, 261},
-      {{"Level Up", "Level4"}, 252},     {{"Question 8", "AnswerOne"}, 35},
-  };
+// The exact bytes are pinned by the golden-file test; these are the limits
+// any edit of the texts must keep.
+TEST(TranslationTable, OnlyTheFourLongestTextsGoPast255Bytes) {
+  std::set<std::pair<std::string_view, std::string_view>> longer;
+  std::size_t shortest = SIZE_MAX, longest = 0;
   for (const auto& row : TranslationTable()) {
-    const auto it = exact.find({std::string(row.section), std::string(row.key)});
-    if (it != exact.end()) {
-      EXPECT_EQ(row.value.size(), it->second) << row.section << "/" << row.key;
-    } else {
-      EXPECT_GE(row.value.size(), 36u) << row.section << "/" << row.key;
-      EXPECT_LE(row.value.size(), 251u) << row.section << "/" << row.key;
-    }
+    if (row.value.size() > 255) longer.emplace(row.section, row.key);
+    shortest = std::min(shortest, row.value.size());
+    longest = std::max(longest, row.value.size());
   }
+  const std::set<std::pair<std::string_view, std::string_view>> expected{
+      {"Question 4", "Question"}, {"Question 6", "Question"}, {"Question 9", "Question"}, {"Level Up", "Level20"}};
+  EXPECT_EQ(longer, expected);
+  EXPECT_EQ(shortest, 35u);
+  EXPECT_EQ(longest, 316u);
+  EXPECT_EQ(Value("Question 6", "Question").size(), 316u);
 }
 
 TEST(TranslationTable, ShortestAnswerIsStoredAsWindows1252) {
