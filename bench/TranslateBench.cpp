@@ -62,9 +62,10 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 // The floor: what any atomic, durable update of the whole file costs.
 void IoFloor(const std::string& path) {
-  std::string content;
+  velthane::platform::FileContent file;
   for (int row = 0; row < 60; ++row) {
-    velthane::platform::ReadFileIfExists(path, content);
+    velthane::platform::ReadWholeFile(path, file);
+    const std::string& content = file.bytes;
     const std::string temp = path + ".floor";
     const int fd = ::open(temp.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
     if (fd < 0 || ::write(fd, content.data(), content.size()) != ssize_t(content.size()) || ::fsync(fd) != 0) {

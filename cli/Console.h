@@ -10,8 +10,9 @@ namespace velthane::cli {
 
 enum class Stream { Out, Err };
 
-// Writes the UTF-8 text and a line end, flushed.
-void WriteLine(Stream stream, std::string_view text);
+// Writes the UTF-8 text and a line end, flushed. False when it could not be
+// written whole (a full disk, a closed pipe).
+bool WriteLine(Stream stream, std::string_view text);
 
 bool ChangeDirectory(const std::string& path);
 

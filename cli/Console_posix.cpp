@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -6,11 +7,10 @@
 
 namespace velthane::cli {
 
-void WriteLine(Stream stream, std::string_view text) {
+bool WriteLine(Stream stream, std::string_view text) {
   std::FILE* out = stream == Stream::Out ? stdout : stderr;
-  std::fwrite(text.data(), 1, text.size(), out);
-  std::fputc('\n', out);
-  std::fflush(out);
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fputc('\n', out) != EOF;
+  return std::fflush(out) == 0 && written;
 }
 
 bool ChangeDirectory(const std::string& path) { return ::chdir(path.c_str()) == 0; }
@@ -18,5 +18,8 @@ bool ChangeDirectory(const std::string& path) { return ::chdir(path.c_str()) == 
 }  // namespace velthane::cli
 
 int main(int argc, char** argv) {
+  // A reader that went away is a failed write to report, not a reason to die
+  // half-way.
+  ::signal(SIGPIPE, SIG_IGN);
   return velthane::cli::Main(std::vector<std::string>(argv + 1, argv + argc));
 }

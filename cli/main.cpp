@@ -1,8 +1,9 @@
 // velthane-cli: the translate command for scripts, mod installers and machines
 // without a desktop. Same work, same texts as the window's "Traducir" button.
 //
-// Exit status: 0 translated, 1 a write failed, 2 Morrowind.ini not found
-// (or the folder given with -C cannot be entered), 64 bad usage.
+// Exit status: 0 translated, 1 a write failed (the file's, or the printing of
+// the result), 2 Morrowind.ini not found (or the folder given with -C cannot
+// be entered), 64 bad usage.
 
 #include <exception>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "cli/Console.h"
 #include "framework/ErrorText.h"
+#include "platform/File.h"
 #include "platform/IniFile.h"
 #include "translation/Translate.h"
 
@@ -55,42 +57,75 @@ int Usage(std::string_view problem) {
   return kUsage;
 }
 
+// What the command line asks for.
+struct Options {
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> folders;  // -C, at most one
+  bool folderMissing = false;        // -C ended the command line
+  std::vector<std::string> others;   // anything else: not for us
+};
+
+Options Parse(const std::vector<std::string>& args) {
+  Options options;
+  bool endOfOptions = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (endOfOptions) {
+      options.others.push_back(arg);
+    } else if (arg == "--") {
+      endOfOptions = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      options.others.push_back(arg);
+    } else if (arg == "--version") {
+      options.version = true;
+      options.others.push_back(arg);
+    } else if (arg == "-C" && i + 1 < args.size()) {
+      options.folders.push_back(args[++i]);
+    } else if (arg == "-C") {
+      options.folderMissing = true;
+    } else {
+      options.others.push_back(arg);
+    }
+  }
+  return options;
+}
+
+// Prints to stdout; a message that cannot be printed there goes to stderr,
+// and the run counts as failed, whatever it did.
+int Report(std::string_view text, int status) {
+  if (WriteLine(Stream::Out, text)) return status;
+  WriteLine(Stream::Err, "velthane-cli: no se pudo escribir en la salida estándar: " + std::string(text));
+  return kWriteFailed;
+}
+
 }  // namespace
 
 int velthane::cli::Main(const std::vector<std::string>& args) {
-  std::vector<std::string> folders;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      WriteLine(Stream::Out, kUsageLine);
-      WriteLine(Stream::Out, kHelp);
-      return kTranslated;
-    }
-    if (arg == "--version") {
-      WriteLine(Stream::Out, "velthane-cli " VELTHANE_VERSION);
-      return kTranslated;
-    }
-    if (arg == "-C") {
-      if (i + 1 == args.size()) return Usage("falta la carpeta tras -C");
-      folders.push_back(args[++i]);
-      continue;
-    }
-    return Usage("argumento desconocido: " + arg);
+  platform::ReportFileLimitsAsErrors();
+  const Options options = Parse(args);
+  // --help and --version stand alone, in any order of the arguments.
+  if (options.help || options.version) {
+    if (options.others.size() + options.folders.size() + options.folderMissing > 1)
+      return Usage(std::string(options.help ? "--help" : "--version") + " no admite otros argumentos");
+    if (options.help) return Report(std::string(kUsageLine) + "\n" + std::string(kHelp), kTranslated);
+    return Report("velthane-cli " VELTHANE_VERSION, kTranslated);
   }
+  if (!options.others.empty()) return Usage("argumento desconocido: " + options.others.front());
+  if (options.folderMissing) return Usage("falta la carpeta tras -C");
+  if (options.folders.size() > 1) return Usage("-C solo puede indicarse una vez");
 
-  for (const std::string& folder : folders) {
-    if (!ChangeDirectory(folder)) {
-      WriteLine(Stream::Err, "velthane-cli: no se puede entrar en la carpeta \"" + folder + "\"");
-      return kNotFound;
-    }
+  if (!options.folders.empty() && !ChangeDirectory(options.folders.front())) {
+    WriteLine(Stream::Err, "velthane-cli: no se puede entrar en la carpeta \"" + options.folders.front() + "\"");
+    return kNotFound;
   }
 
   ConsoleDisplay display;
   try {
-    const TranslateOutcome outcome = Translate(display);
-    const bool translated = outcome == TranslateOutcome::Translated;
-    WriteLine(translated ? Stream::Out : Stream::Err, display.last());
-    return translated ? kTranslated : kNotFound;
+    if (Translate(display) == TranslateOutcome::Translated) return Report(display.last(), kTranslated);
+    WriteLine(Stream::Err, display.last());
+    return kNotFound;
   } catch (const std::exception& e) {
     WriteLine(Stream::Err, WithClosingFullStop(e.what()));
     return kWriteFailed;

@@ -1,7 +1,21 @@
 #pragma once
-// The few file operations the translator needs, with one body per platform
-// (File_posix.cpp, File_win.cpp). Paths are UTF-8.
+// The few file operations the translator needs. The flows are portable
+// (File.cpp); the system calls behind them have one body per platform
+// (FileSystem.h, File_posix.cpp, File_win.cpp). Paths are UTF-8.
+//
+// What every operation here promises:
+// - a file is changed only by putting a complete, flushed new file in its
+//   place in one rename: a crash, a kill or a full disk leaves the old file
+//   or the new one, never a mix;
+// - a link is followed to the file it names, each link relative to its own
+//   folder, and stays a link; one that cannot be followed is an error;
+// - no temporary file is left behind by a failure, and those a killed run
+//   left are removed by the next one (RemoveStaleTemporaries);
+// - a file keeps its permissions, owner and group (POSIX) or its attributes
+//   (Windows); where that cannot be done, nothing is written.
 
+#include <chrono>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,30 +26,97 @@ namespace velthane::platform {
 // or anything else of that name does not.
 bool FileExists(const std::string& path);
 
-enum class CopyOutcome {
-  Copied,        // `to` now holds a full copy of `from`
-  TargetExists,  // a file named `to` was already there and is left alone
-  Failed,        // nothing was copied; no partial `to` is left behind
+// One version of one file: which file it is, how long, when last written.
+// Another program's write, or a replacement, gives a different version.
+struct FileVersion {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  // in the platform's finest unit
+
+  bool operator==(const FileVersion&) const = default;
 };
 
-// Copies `from` to `to` unless a file named `to` exists. The copy appears under
-// its name only once complete, so an interrupted copy never poses as a backup.
+enum class ReadOutcome { Read, Missing, Failed };
+
+// What a read found: the bytes, and the version of the file they came from.
+struct FileContent {
+  std::string bytes;
+  FileVersion version;
+};
+
+// Reads the whole file that `path` names.
+ReadOutcome ReadWholeFile(const std::string& path, FileContent& out);
+
+enum class CopyOutcome {
+  Copied,          // `to` now holds a full, durable copy of `from`, with its
+                   // permissions and owner (POSIX) or attributes (Windows)
+  TargetExists,    // a regular file with content named `to` was already there
+  TargetUnusable,  // something else named `to` (a link, a folder, an empty
+                   // file) is there; it is left alone and is no copy
+  Failed,          // nothing was copied; no partial `to` is left behind
+};
+
+// Copies `from` to `to` unless something named `to` exists. The copy appears
+// under its name only once complete and flushed, so an interrupted copy never
+// poses as a backup, and the name itself is flushed before this returns.
 CopyOutcome CopyFileNoReplace(const std::string& from, const std::string& to);
 
-// Reads the whole file into `out`. A missing file reads as empty. False when
-// the file exists but cannot be read.
-bool ReadFileIfExists(const std::string& path, std::string& out);
+enum class ReplaceOutcome {
+  Replaced,  // the file holds the new content
+  Changed,   // the file does not hold `basis` any more (another program wrote
+             // or replaced it): it is left as it is, to be read again
+  Failed,    // the file is left as it is
+};
 
-// Replaces the file's content with the concatenation of `parts`, atomically:
-// readers and crashes see either the old or the new file, never a mix, and no
-// temporary file is left behind on failure. A symbolic link is followed and
-// stays a link. On POSIX permissions and owner are kept; on Windows the
-// attributes are, and the file takes its folder's inherited security. A
-// read-only file (one the user may not write, or that has no write permission
-// bit, or the read-only attribute) is refused.
-// Returns false, with the file untouched, on any failure.
-bool ReplaceFileContents(const std::string& path,
-                         std::span<const std::string_view> parts);
+// Replaces the content of the existing file `path` with the concatenation of
+// `parts`, provided the file still holds `basis` (the same version and the
+// same bytes) when the new content is ready to take its place. The bytes are
+// compared too: a rewrite of the same size within the file system's clock
+// tick leaves the version as it was. A missing file, a read-only one (no
+// write permission bit, no right to write it, or the read-only attribute),
+// one whose owner or group could not be kept, and one that is not a regular
+// file all fail.
+ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& basis,
+                                   std::span<const std::string_view> parts);
+
+// Makes the names that replacements gave the file `path` survive a power
+// cut. (Contents are flushed before any name points at them.)
+bool SyncFolderOf(const std::string& path);
+
+// Removes the temporary files that a killed run of this program left in the
+// folder of `path` and, for a link, in the folder of the file it names: only
+// names of this program's own pattern, and only when the process that made
+// them is gone.
+void RemoveStaleTemporaries(const std::string& path);
+
+// An exclusive lock on a folder, seen by every run of this program on the
+// same folder and released with the object (or when the process ends). It
+// leaves no file behind.
+class FolderLock {
+ public:
+  enum class State {
+    Held,         // this run has the folder to itself
+    Busy,         // another run kept it for the whole wait
+    Unsupported,  // the system cannot lock this folder; nothing is held
+  };
+
+  FolderLock(const std::string& folder, std::chrono::milliseconds wait);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  State state() const { return state_; }
+
+ private:
+  State state_ = State::Unsupported;
+  std::intptr_t handle_ = -1;
+};
+
+// Makes the system report a file-size limit reached while writing as a
+// failed write (on POSIX, by ignoring SIGXFSZ), not by ending the process.
+// Programs call it once at start.
+void ReportFileLimitsAsErrors();
 
 // The platform's spelling of a file in the working directory: ".\name" on
 // Windows, "./name" elsewhere.

@@ -1,218 +1,314 @@
-#include "platform/File.h"
+// The file layer's system calls on POSIX systems (Linux first: O_TMPFILE,
+// /proc/self/fd and file attributes are used where they exist).
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <thread>
+
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
+
+#include "platform/FileSystem.h"
 
 namespace velthane::platform {
+namespace sys {
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
+// "dir/name" -> {"dir", "name"}; a bare name is in ".".
+std::pair<std::string, std::string> Split(const std::string& path) {
   const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-bool WriteAll(int fd, std::string_view data) {
+// A folder held open only to name things relative to it.
+Handle OpenFolder(int at, const std::string& folder) {
+  return Handle(::openat(at, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+// The same folder, opened so that it can be read, flushed or locked.
+Handle OpenFolderForReading(const Place& place) {
+  return Handle(::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+std::string ReadLink(const Place& place, std::size_t sizeHint) {
+  std::string target(sizeHint + 1, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(place.folder.get(), place.name.c_str(), target.data(), target.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < target.size()) {
+      target.resize(static_cast<std::size_t>(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+std::int64_t Nanoseconds(const struct timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+void Describe(const struct stat& st, FileInfo& info) {
+  info.exists = true;
+  info.regular = S_ISREG(st.st_mode);
+  info.version = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                  static_cast<std::uint64_t>(st.st_size), Nanoseconds(st.st_mtim)};
+  info.mode = st.st_mode & 07777;
+  info.owner = st.st_uid;
+  info.group = st.st_gid;
+}
+
+// A name given in an append-only folder can never be taken back, so no
+// temporary file may be made there.
+bool RefusesRemoval(const Place& place) {
+#if defined(__linux__) && defined(FS_IOC_GETFLAGS)
+  const Handle folder = OpenFolderForReading(place);
+  int flags = 0;
+  return folder && ::ioctl(folder.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+         (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+#else
+  (void)place;
+  return false;
+#endif
+}
+
+unsigned gTemporaryCounter = 0;
+
+}  // namespace
+
+void Handle::reset(NativeHandle value) {
+  if (value_ >= 0) ::close(value_);
+  value_ = value;
+}
+
+std::optional<Place> Locate(const std::string& path, bool followLinks) {
+  auto [folder, name] = Split(path);
+  Place place{OpenFolder(AT_FDCWD, folder), std::move(name)};
+  if (!place.folder || place.name.empty()) return std::nullopt;
+  if (!followLinks) return place;
+  // Each link is read and followed relative to the folder that holds it, so
+  // no full path is ever built: a long path or a folder above that the user
+  // may not search does not stop it, and a link is never taken for the file.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::fstatat(place.folder.get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+      return place;  // what is there (or why not) is for Inspect to say
+    const std::string target = ReadLink(place, static_cast<std::size_t>(st.st_size));
+    if (target.empty()) return std::nullopt;
+    auto [targetFolder, targetName] = Split(target);
+    // An absolute folder ignores the folder it is opened from.
+    Handle next = OpenFolder(place.folder.get(), targetFolder);
+    if (!next || targetName.empty()) return std::nullopt;
+    place = Place{std::move(next), std::move(targetName)};
+  }
+  return std::nullopt;
+}
+
+bool Inspect(const Place& place, FileInfo& info) {
+  info = {};
+  struct stat st {};
+  if (::fstatat(place.folder.get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  Describe(st, info);
+  // Players protect the file by taking its write bits away; that holds even
+  // for root, whom the access check would let through.
+  info.writable = info.regular && (info.mode & 0222) != 0 &&
+                  ::faccessat(place.folder.get(), place.name.c_str(), W_OK, AT_EACCESS) == 0;
+  return true;
+}
+
+Handle OpenForReading(const Place& place, FileInfo& info, bool& missing) {
+  info = {};
+  // Non-blocking, so that a pipe put there cannot hang the program; regular
+  // files read as usual.
+  Handle file(::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  missing = !file && errno == ENOENT;
+  struct stat st {};
+  if (file && ::fstat(file.get(), &st) != 0) return Handle();
+  if (file) Describe(st, info);
+  return file;
+}
+
+std::ptrdiff_t ReadSome(const Handle& file, char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+StagedFile::StagedFile(const Place& beside) : beside_(beside) {
+#ifdef O_TMPFILE
+  // Where the kernel allows it the file has no name at all while it is
+  // written, so a crash or kill in the middle leaves nothing behind.
+  file_.reset(::openat(beside_.folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  if (file_) return;
+#endif
+  if (RefusesRemoval(beside_)) return;
+  for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
+    std::string name = TemporaryName(CurrentProcess(), ++gTemporaryCounter);
+    file_.reset(::openat(beside_.folder.get(), name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+    if (file_) {
+      name_ = std::move(name);
+    } else if (errno != EEXIST) {
+      break;
+    }
+  }
+}
+
+StagedFile::~StagedFile() {
+  file_.reset();
+  if (!name_.empty()) ::unlinkat(beside_.folder.get(), name_.c_str(), 0);
+}
+
+bool StagedFile::Write(std::string_view data) {
   while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
+    const ssize_t n = ::write(file_.get(), data.data(), data.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return false;  // a full disk, or EFBIG at a file-size limit
     }
     data.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
 }
 
-// A new file that gets its final name only once it is complete. Where the
-// kernel allows it, the file has no name at all while it is written, so a
-// crash or kill in the middle leaves nothing behind; elsewhere it has a hidden
-// name that is removed on failure.
-class StagedFile {
- public:
-  StagedFile(const StagedFile&) = delete;
-  StagedFile& operator=(const StagedFile&) = delete;
-
-  explicit StagedFile(const std::string& directory) : directory_(directory) {
-#ifdef O_TMPFILE
-    fd_ = ::open(directory_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd_ >= 0) return;
-#endif
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      std::string name = HiddenName();
-      fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-      if (fd_ >= 0) {
-        name_ = std::move(name);
-      } else if (errno != EEXIST) {
-        break;
-      }
-    }
-  }
-
-  ~StagedFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!name_.empty()) ::unlink(name_.c_str());
-  }
-
-  bool ok() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
-
-  // Flushes the content to disk, so the name never points at a file whose data
-  // a power cut could still lose.
-  bool Sync() { return ::fsync(fd_) == 0; }
-
-  // Gives the file the name `path`; fails with EEXIST when `path` exists.
-  bool LinkAs(const std::string& path) {
-    if (!name_.empty()) return ::link(name_.c_str(), path.c_str()) == 0;
-    return LinkUnnamed(path);
-  }
-
-  // Atomically puts the file in place of `path`.
-  bool RenameOver(const std::string& path) {
-    if (name_.empty()) {
-      // An unnamed file needs a name before it can be renamed; the window in
-      // which that name exists is two system calls long.
-      for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
-        std::string name = HiddenName();
-        if (LinkUnnamed(name)) {
-          name_ = std::move(name);
-        } else if (errno != EEXIST) {
-          return false;
-        }
-      }
-      if (name_.empty()) return false;
-    }
-    if (::rename(name_.c_str(), path.c_str()) != 0) return false;
-    name_.clear();
-    return true;
-  }
-
- private:
-  bool LinkUnnamed(const std::string& path) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
-      return true;
-#ifdef AT_EMPTY_PATH
-    // Without /proc; needs a capability that root has.
-    if (errno == ENOENT &&
-        ::linkat(fd_, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
-      return true;
-#endif
-    return false;
-  }
-
-  std::string HiddenName() {
-    static unsigned counter = 0;
-    return directory_ + "/.velthane-" + std::to_string(::getpid()) + "-" +
-           std::to_string(++counter) + ".tmp";
-  }
-
-  std::string directory_;
-  std::string name_;
-  int fd_ = -1;
-};
-
-bool IsRegularFile(const std::string& path) {
+bool StagedFile::TakeMetadataOf(const FileInfo& source, bool exactOwner) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::fstat(file_.get(), &st) != 0) return false;
+  // The new file belongs to whoever runs the program, with the folder's group
+  // in a set-group-id folder. Give it the source's owner and group first
+  // (changing them clears set-id bits), then its permissions.
+  if (st.st_uid != source.owner || st.st_gid != source.group) {
+    if (::fchown(file_.get(), source.owner, source.group) != 0 && !exactOwner)
+      (void)!::fchown(file_.get(), static_cast<uid_t>(-1), source.group);
+    if (::fstat(file_.get(), &st) != 0) return false;
+    if (exactOwner && (st.st_uid != source.owner || st.st_gid != source.group)) return false;
+  }
+  return ::fchmod(file_.get(), source.mode) == 0;
+}
+
+bool StagedFile::Sync() { return ::fsync(file_.get()) == 0; }
+
+namespace {
+
+// Gives an unnamed (O_TMPFILE) file the name `name` in `folder`.
+bool LinkUnnamed(int file, int folder, const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(file);
+  if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+#ifdef AT_EMPTY_PATH
+  // Without /proc; needs a capability that root has.
+  if (errno == ENOENT && ::linkat(file, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+#endif
+  return false;
 }
 
 }  // namespace
 
-bool FileExists(const std::string& path) { return IsRegularFile(path); }
-
-CopyOutcome CopyFileNoReplace(const std::string& from, const std::string& to) {
-  // Decided before and after copying: a directory or device of that name is
-  // no backup, so it counts as a failed copy.
-  auto existing = [&] {
-    return IsRegularFile(to) ? CopyOutcome::TargetExists : CopyOutcome::Failed;
-  };
-  struct stat target {};
-  if (::lstat(to.c_str(), &target) == 0) return existing();
-
-  std::string content;
-  if (!IsRegularFile(from) || !ReadFileIfExists(from, content)) return CopyOutcome::Failed;
-
-  StagedFile staged(DirectoryOf(to));
-  if (!staged.ok() || !WriteAll(staged.fd(), content) || !staged.Sync())
-    return CopyOutcome::Failed;
-  if (!staged.LinkAs(to)) return errno == EEXIST ? existing() : CopyOutcome::Failed;
-  return CopyOutcome::Copied;
+Publish StagedFile::PublishNew(const Place& as) {
+  const bool linked = name_.empty() ? LinkUnnamed(file_.get(), as.folder.get(), as.name)
+                                    : ::linkat(beside_.folder.get(), name_.c_str(), as.folder.get(),
+                                               as.name.c_str(), 0) == 0;
+  if (linked) return Publish::Done;
+  return errno == EEXIST ? Publish::NameTaken : Publish::Failed;
 }
 
-bool ReadFileIfExists(const std::string& path, std::string& out) {
-  out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0;
-  if (ok) {
-    // One byte more than fstat saw, so that reaching the end needs no second
-    // buffer; the loop still follows a file that has grown since.
-    out.resize(static_cast<std::size_t>(st.st_size) + 1);
-    std::size_t done = 0;
-    while (ok) {
-      if (done == out.size()) out.resize(done + 65536);
-      const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = n == 0;
-        break;
-      }
-      done += static_cast<std::size_t>(n);
+Publish StagedFile::PublishOver(const Place& at, const FileVersion& expected) {
+  // rename() needs a name to move; the window in which an unnamed file has
+  // one is a few system calls long, and the next run removes what a kill
+  // leaves in it.
+  if (name_.empty() && RefusesRemoval(beside_)) return Publish::Failed;
+  for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
+    std::string name = TemporaryName(CurrentProcess(), ++gTemporaryCounter);
+    if (LinkUnnamed(file_.get(), beside_.folder.get(), name)) {
+      name_ = std::move(name);
+    } else if (errno != EEXIST) {
+      return Publish::Failed;
     }
-    out.resize(done);
   }
-  ::close(fd);
-  return ok;
+  if (name_.empty()) return Publish::Failed;
+  // As late as possible: is the file still the one the new content was made
+  // from? Another program may have rewritten it in place meanwhile.
+  FileInfo now;
+  if (!Inspect(at, now)) return Publish::Failed;
+  if (!now.exists || now.version != expected) return Publish::Changed;
+  if (::renameat(beside_.folder.get(), name_.c_str(), at.folder.get(), at.name.c_str()) != 0)
+    return Publish::Failed;
+  name_.clear();
+  return Publish::Done;
 }
 
-bool ReplaceFileContents(const std::string& path,
-                         std::span<const std::string_view> parts) {
-  // Work on the link's target, so that a linked file stays linked.
-  std::string target = path;
-  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-    target = resolved;
-    std::free(resolved);
-  }
+bool SyncFolder(const Place& place) {
+  const Handle folder = OpenFolderForReading(place);
+  // A folder the user may not read cannot be flushed on its own; its names
+  // reach the disk with the file system's next commit.
+  if (!folder) return errno == EACCES;
+  return ::fsync(folder.get()) == 0 || errno == EINVAL;
+}
 
+std::vector<std::string> TemporariesIn(const Place& place) {
+  std::vector<std::string> names;
+  Handle folder = OpenFolderForReading(place);
+  if (!folder) return names;
+  DIR* listing = ::fdopendir(folder.get());
+  if (!listing) return names;
+  folder.release();  // the listing owns it now
+  while (const dirent* entry = ::readdir(listing))
+    if (ProcessOfTemporary(entry->d_name)) names.emplace_back(entry->d_name);
+  ::closedir(listing);
+  return names;
+}
+
+void RemoveTemporary(const Place& place, const std::string& name) {
   struct stat st {};
-  mode_t mode = 0;
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists) {
-    if (!S_ISREG(st.st_mode)) return false;
-    // Players protect the file by taking its write bits away; honour that even
-    // for root, whom access() would let through.
-    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
-    mode = st.st_mode & 07777;
-  } else {
-    if (errno != ENOENT) return false;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+  if (::fstatat(place.folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+    ::unlinkat(place.folder.get(), name.c_str(), 0);
+}
+
+std::uint64_t CurrentProcess() { return static_cast<std::uint64_t>(::getpid()); }
+
+bool ProcessIsGone(std::uint64_t process) {
+  if (process == 0 || process > static_cast<std::uint64_t>(INT_MAX)) return false;
+  return ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace sys
+
+FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds wait) {
+  // flock() on the folder itself: no lock file, and the kernel lets go when
+  // the process ends, however it ends.
+  sys::Handle handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!handle) return;
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (::flock(handle.get(), LOCK_EX | LOCK_NB) == 0) {
+      state_ = State::Held;
+      handle_ = handle.release();
+      return;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      state_ = State::Busy;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-
-  StagedFile staged(DirectoryOf(target));
-  if (!staged.ok()) return false;
-  for (const auto part : parts)
-    if (!WriteAll(staged.fd(), part)) return false;
-  if (::fchmod(staged.fd(), mode) != 0) return false;
-  // Keeps the player's ownership when run as another user (root, say); only
-  // possible with the rights for it, and harmless to skip without them.
-  if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
-    (void)!::fchown(staged.fd(), st.st_uid, st.st_gid);
-  if (!staged.Sync()) return false;
-  return staged.RenameOver(target);
 }
 
-std::string InWorkingDirectory(std::string_view name) {
-  return "./" + std::string(name);
+FolderLock::~FolderLock() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
+
+void ReportFileLimitsAsErrors() { ::signal(SIGXFSZ, SIG_IGN); }
+
+std::string InWorkingDirectory(std::string_view name) { return "./" + std::string(name); }
 
 }  // namespace velthane::platform

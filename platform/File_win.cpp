@@ -1,9 +1,10 @@
-#include "platform/File.h"
+// The file layer's system calls on Windows (wide API only).
 
 #include <windows.h>
 
-#include <memory>
+#include <algorithm>
 
+#include "platform/FileSystem.h"
 #include "platform/Utf16.h"
 
 namespace velthane::platform {
@@ -26,165 +27,307 @@ std::string Narrow(std::wstring_view utf16) {
   return narrow;
 }
 
+namespace sys {
 namespace {
 
-struct HandleCloser {
-  void operator()(HANDLE handle) const { ::CloseHandle(handle); }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 Handle Open(const std::wstring& path, DWORD access, DWORD disposition, DWORD flags = FILE_ATTRIBUTE_NORMAL) {
-  HANDLE handle = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, disposition, flags, nullptr);
+  HANDLE handle = ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
   return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
-bool IsFile(const std::wstring& path) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool WriteAll(HANDLE file, std::string_view data) {
-  while (!data.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
-    DWORD written = 0;
-    if (!::WriteFile(file, data.data(), chunk, &written, nullptr) || written == 0) return false;
-    data.remove_prefix(written);
-  }
-  return true;
-}
+bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 std::wstring DirectoryOf(const std::wstring& path) {
   const auto slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? L"." : path.substr(0, slash);
 }
 
-// The file a path finally names, through any links; the path itself when it
-// cannot be opened.
-std::wstring FinalPath(const std::wstring& path) {
-  Handle file = Open(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-  if (!file) return path;
+// The path the system reaches through every link, from an open handle.
+std::optional<std::wstring> FinalPathOf(HANDLE handle) {
   std::wstring final(MAX_PATH, L'\0');
-  DWORD length = ::GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()), 0);
+  DWORD length = ::GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), 0);
   if (length >= final.size()) {
     final.resize(length + 1);
-    length = ::GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()), 0);
+    length = ::GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), 0);
   }
-  if (length == 0 || length >= final.size()) return path;
+  if (length == 0 || length >= final.size()) return std::nullopt;
   final.resize(length);
   return final;
 }
 
-// A new hidden file beside the target that takes the target's name only once
-// it is complete and flushed; removed when anything fails on the way. While
-// it is written it is marked for deletion, so that the system removes it even
-// if the process is killed; the mark is lifted just before it is moved.
-class StagedFile {
- public:
-  explicit StagedFile(const std::wstring& directory) {
-    for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-      name_ = directory + L"\\.velthane-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-              std::to_wstring(++counter_) + L".tmp";
-      file_ = Open(name_, GENERIC_WRITE | DELETE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
-      if (!file_ && ::GetLastError() != ERROR_FILE_EXISTS) break;
-    }
-    if (!file_ || !MarkForDeletion(true)) {
-      file_.reset();
-      name_.clear();
-    }
-  }
-  StagedFile(const StagedFile&) = delete;
-  StagedFile& operator=(const StagedFile&) = delete;
-  ~StagedFile() {
-    file_.reset();
-    if (!name_.empty()) ::DeleteFileW(name_.c_str());
-  }
+void Describe(const BY_HANDLE_FILE_INFORMATION& data, FileInfo& info) {
+  info.exists = true;
+  info.regular = !(data.dwFileAttributes &
+                   (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+  const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
+  info.version = {data.dwVolumeSerialNumber, join(data.nFileIndexHigh, data.nFileIndexLow),
+                  join(data.nFileSizeHigh, data.nFileSizeLow),
+                  static_cast<std::int64_t>(join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime))};
+  info.mode = data.dwFileAttributes;
+}
 
-  bool ok() const { return file_ != nullptr; }
-  bool Write(std::string_view data) { return WriteAll(file_.get(), data); }
+bool MarkForDeletion(HANDLE file, bool deleteOnClose) {
+  FILE_DISPOSITION_INFO disposition{deleteOnClose};
+  return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
 
-  // Flushes and closes the file, then gives it the name `target` in one
-  // rename, which replaces an existing target atomically. (ReplaceFileW is
-  // no such single step: interrupted, it can leave neither file in place.)
-  // The target's attributes carry over; read-only ones never get here.
-  bool MoveTo(const std::wstring& target, bool replace) {
-    if (!::FlushFileBuffers(file_.get()) || !MarkForDeletion(false)) return false;
-    file_.reset();
-    const DWORD attributes = replace ? ::GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
-    ::SetFileAttributesW(name_.c_str(), attributes == INVALID_FILE_ATTRIBUTES ? FILE_ATTRIBUTE_NORMAL : attributes);
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (!::MoveFileExW(name_.c_str(), target.c_str(), flags)) return false;
-    name_.clear();
-    return true;
-  }
-
- private:
-  bool MarkForDeletion(bool deleteOnClose) {
-    FILE_DISPOSITION_INFO disposition{deleteOnClose};
-    return ::SetFileInformationByHandle(file_.get(), FileDispositionInfo, &disposition, sizeof disposition) != 0;
-  }
-
-  static inline unsigned counter_ = 0;
-  std::wstring name_;
-  Handle file_;
-};
+unsigned gTemporaryCounter = 0;
 
 }  // namespace
 
-bool FileExists(const std::string& path) { return IsFile(Widen(path)); }
-
-CopyOutcome CopyFileNoReplace(const std::string& from, const std::string& to) {
-  const std::wstring target = Widen(to);
-  auto existing = [&] { return IsFile(target) ? CopyOutcome::TargetExists : CopyOutcome::Failed; };
-  if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return existing();
-
-  std::string content;
-  if (!FileExists(from) || !ReadFileIfExists(from, content)) return CopyOutcome::Failed;
-  StagedFile staged(DirectoryOf(target));
-  if (!staged.ok() || !staged.Write(content)) return CopyOutcome::Failed;
-  if (!staged.MoveTo(target, false))
-    return ::GetLastError() == ERROR_ALREADY_EXISTS ? existing() : CopyOutcome::Failed;
-  return CopyOutcome::Copied;
+void Handle::reset(NativeHandle value) {
+  if (value_) ::CloseHandle(value_);
+  value_ = value;
 }
 
-bool ReadFileIfExists(const std::string& path, std::string& out) {
-  out.clear();
-  Handle file = Open(Widen(path), GENERIC_READ, OPEN_EXISTING);
-  if (!file) {
-    const DWORD error = ::GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-  }
-  LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(file.get(), &size)) return false;
-  out.resize(static_cast<std::size_t>(size.QuadPart) + 1);
-  std::size_t done = 0;
-  for (;;) {
-    if (done == out.size()) out.resize(done + 65536);
-    DWORD got = 0;
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - done, 1u << 30));
-    if (!::ReadFile(file.get(), out.data() + done, want, &got, nullptr)) return false;
-    if (got == 0) break;
-    done += got;
-  }
-  out.resize(done);
+std::optional<Place> Locate(const std::string& path, bool followLinks) {
+  const std::wstring wide = Widen(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (!followLinks || attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return Place{Handle(), path};
+  // A link: its target or nothing, never the link itself.
+  const Handle file = Open(wide, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  const auto final = file ? FinalPathOf(file.get()) : std::nullopt;
+  if (!final) return std::nullopt;
+  return Place{Handle(), Narrow(*final)};
+}
+
+bool Inspect(const Place& place, FileInfo& info) {
+  info = {};
+  const std::wstring path = Widen(place.name);
+  const Handle file =
+      Open(path, FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+  if (!file) return IsMissing(::GetLastError());
+  BY_HANDLE_FILE_INFORMATION data;
+  if (!::GetFileInformationByHandle(file.get(), &data)) return false;
+  Describe(data, info);
+  // The user's right to write the file, which the folder's rights do not show.
+  info.writable = info.regular && !(info.mode & FILE_ATTRIBUTE_READONLY) &&
+                  static_cast<bool>(Open(path, GENERIC_WRITE, OPEN_EXISTING));
   return true;
 }
 
-bool ReplaceFileContents(const std::string& path, std::span<const std::string_view> parts) {
-  const std::wstring target = FinalPath(Widen(path));
-  const DWORD attributes = ::GetFileAttributesW(target.c_str());
-  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists) {
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
-    // The user's right to write the file, which the folder's rights do not show.
-    if (!Open(target, GENERIC_WRITE, OPEN_EXISTING)) return false;
-  }
-  StagedFile staged(DirectoryOf(target));
-  if (!staged.ok()) return false;
-  for (const auto part : parts)
-    if (!staged.Write(part)) return false;
-  return staged.MoveTo(target, exists);
+Handle OpenForReading(const Place& place, FileInfo& info, bool& missing) {
+  info = {};
+  Handle file = Open(Widen(place.name), GENERIC_READ, OPEN_EXISTING);
+  missing = !file && IsMissing(::GetLastError());
+  BY_HANDLE_FILE_INFORMATION data;
+  if (file && !::GetFileInformationByHandle(file.get(), &data)) return Handle();
+  if (file) Describe(data, info);
+  return file;
 }
+
+std::ptrdiff_t ReadSome(const Handle& file, char* buffer, std::size_t size) {
+  DWORD got = 0;
+  const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  if (!::ReadFile(file.get(), buffer, want, &got, nullptr)) return -1;
+  return static_cast<std::ptrdiff_t>(got);
+}
+
+// While it is written the file is marked for deletion, so that the system
+// removes it even if the process is killed; the mark is lifted just before
+// it is moved into place.
+StagedFile::StagedFile(const Place& beside) : beside_(beside) {
+  const std::wstring folder = DirectoryOf(Widen(beside_.name));
+  for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
+    const std::string name = TemporaryName(CurrentProcess(), ++gTemporaryCounter);
+    file_ = Open(folder + L"\\" + Widen(name), GENERIC_WRITE | DELETE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
+    if (file_) {
+      name_ = Narrow(folder) + "\\" + name;
+    } else if (::GetLastError() != ERROR_FILE_EXISTS) {
+      break;
+    }
+  }
+  if (file_ && !MarkForDeletion(file_.get(), true)) file_.reset();
+  if (!file_ && !name_.empty()) {
+    ::DeleteFileW(Widen(name_).c_str());
+    name_.clear();
+  }
+}
+
+StagedFile::~StagedFile() {
+  file_.reset();
+  if (name_.empty()) return;
+  const std::wstring path = Widen(name_);
+  if (!::DeleteFileW(path.c_str()) && ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL))
+    ::DeleteFileW(path.c_str());
+}
+
+bool StagedFile::Write(std::string_view data) {
+  while (!data.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
+    DWORD written = 0;
+    if (!::WriteFile(file_.get(), data.data(), chunk, &written, nullptr) || written == 0) return false;
+    data.remove_prefix(written);
+  }
+  return true;
+}
+
+// The source's attributes are given at publishing: a read-only one set now
+// would keep the system from deleting the file on failure.
+bool StagedFile::TakeMetadataOf(const FileInfo& source, bool) {
+  mode_ = source.mode & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                         FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+  return true;
+}
+
+bool StagedFile::Sync() { return ::FlushFileBuffers(file_.get()) != 0; }
+
+namespace {
+
+// Lifts the deletion mark, closes the file and gives it its attributes, so
+// that it can be moved.
+bool Seal(Handle& file, const std::string& name, std::uint32_t attributes) {
+  if (!MarkForDeletion(file.get(), false)) return false;
+  file.reset();
+  ::SetFileAttributesW(Widen(name).c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
+  return true;
+}
+
+// Moves the file to `target` in one rename, which replaces an existing
+// target atomically. (ReplaceFileW is no such single step: a kill in the
+// middle of it on a large file left no Morrowind.ini at all.)
+bool Move(const std::string& name, const std::string& target, bool replace) {
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  return ::MoveFileExW(Widen(name).c_str(), Widen(target).c_str(), flags) != 0;
+}
+
+// A file that another program has open, even only to look at it (a virus
+// scanner, the indexer, the game), cannot be replaced; such a look is brief.
+bool IsOpenElsewhere(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+constexpr int kMoveAttempts = 20;
+constexpr DWORD kMovePause = 50;  // milliseconds
+
+}  // namespace
+
+Publish StagedFile::PublishNew(const Place& as) {
+  if (!Seal(file_, name_, mode_)) return Publish::Failed;
+  if (!Move(name_, as.name, false)) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Publish::NameTaken : Publish::Failed;
+  }
+  name_.clear();
+  return Publish::Done;
+}
+
+Publish StagedFile::PublishOver(const Place& at, const FileVersion& expected) {
+  for (int attempt = 0; attempt < kMoveAttempts; ++attempt) {
+    if (attempt > 0) ::Sleep(kMovePause);
+    // As late as possible: is the file still the one the new content was
+    // made from? Another program may have rewritten it in place meanwhile.
+    FileInfo now;
+    if (!Inspect(at, now)) return Publish::Failed;
+    if (!now.exists || now.version != expected) return Publish::Changed;
+    if (file_ && !Seal(file_, name_, mode_)) return Publish::Failed;
+    if (Move(name_, at.name, true)) {
+      name_.clear();
+      return Publish::Done;
+    }
+    if (!IsOpenElsewhere(::GetLastError())) return Publish::Failed;
+  }
+  return Publish::Failed;
+}
+
+// MOVEFILE_WRITE_THROUGH has already flushed each rename.
+bool SyncFolder(const Place&) { return true; }
+
+std::vector<std::string> TemporariesIn(const Place& place) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  const std::wstring pattern = DirectoryOf(Widen(place.name)) + L"\\.velthane-*.tmp";
+  HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = Narrow(found.cFileName);
+    if (ProcessOfTemporary(name)) names.push_back(name);
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return names;
+}
+
+void RemoveTemporary(const Place& place, const std::string& name) {
+  const std::wstring path = DirectoryOf(Widen(place.name)) + L"\\" + Widen(name);
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+    return;
+  ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::DeleteFileW(path.c_str());
+}
+
+std::uint64_t CurrentProcess() { return ::GetCurrentProcessId(); }
+
+bool ProcessIsGone(std::uint64_t process) {
+  if (process > 0xFFFFFFFFu) return false;
+  HANDLE handle = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(process));
+  if (!handle) return ::GetLastError() == ERROR_INVALID_PARAMETER;
+  // Ended, but someone still holds it open.
+  const bool ended = ::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+  ::CloseHandle(handle);
+  return ended;
+}
+
+}  // namespace sys
+
+namespace {
+
+// A name for the folder's lock that every run on that folder arrives at,
+// whatever path it was given: a hash of the folder's final path, in upper
+// case as the file system compares names.
+std::wstring LockName(const std::string& folder) {
+  const std::wstring path = Widen(folder);
+  const sys::Handle handle = sys::Open(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  std::wstring name = handle ? sys::FinalPathOf(handle.get()).value_or(path) : path;
+  ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const wchar_t c : name) {
+    hash ^= static_cast<std::uint16_t>(c);
+    hash *= 1099511628211ull;
+  }
+  wchar_t hex[17];
+  for (int i = 15; i >= 0; --i, hash >>= 4) hex[i] = L"0123456789abcdef"[hash & 15];
+  hex[16] = L'\0';
+  return std::wstring(L"velthane-folder-") + hex;
+}
+
+}  // namespace
+
+FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds wait) {
+  // A named mutex: no lock file, seen by every session's runs where the
+  // global namespace allows it, and given up by the system when the process
+  // ends, however it ends.
+  const std::wstring name = LockName(folder);
+  HANDLE mutex = ::CreateMutexW(nullptr, FALSE, (L"Global\\" + name).c_str());
+  if (!mutex) mutex = ::CreateMutexW(nullptr, FALSE, (L"Local\\" + name).c_str());
+  if (!mutex) return;
+  switch (::WaitForSingleObject(mutex, static_cast<DWORD>(wait.count()))) {
+    case WAIT_OBJECT_0:
+    case WAIT_ABANDONED:  // a run that was killed: the folder is ours now
+      state_ = State::Held;
+      handle_ = reinterpret_cast<std::intptr_t>(mutex);
+      return;
+    case WAIT_TIMEOUT:
+      state_ = State::Busy;
+      break;
+    default:
+      break;
+  }
+  ::CloseHandle(mutex);
+}
+
+FolderLock::~FolderLock() {
+  if (state_ != State::Held) return;
+  HANDLE mutex = reinterpret_cast<HANDLE>(handle_);
+  ::ReleaseMutex(mutex);
+  ::CloseHandle(mutex);
+}
+
+void ReportFileLimitsAsErrors() {}
 
 std::string InWorkingDirectory(std::string_view name) { return ".\\" + std::string(name); }
 

@@ -7,18 +7,23 @@ namespace {
 
 using namespace ini;
 
-// The line that opens the first section named `section`. Only lines holding
-// '[' can open one, so only those are looked at: files run to megabytes.
-bool FindSectionLine(std::string_view content, std::string_view section, Line& header) {
+// The line that opens the first section named `section`. Lines that do not
+// start with '[' are skipped whole, so each byte is looked at a bounded
+// number of times however the file is made.
+bool FindSectionLine(std::string_view content, std::size_t from, std::string_view section, Line& header) {
   std::string_view name;
-  for (std::size_t bracket = content.find('['); bracket != std::string_view::npos;
-       bracket = content.find('[', bracket + 1)) {
-    const auto previousNewline = content.rfind('\n', bracket);
-    const std::size_t begin = previousNewline == std::string_view::npos ? 0 : previousNewline + 1;
-    if (content.substr(begin, bracket - begin).find_first_not_of(kBlanks) != std::string_view::npos)
-      continue;
-    header = LineAt(content, begin);
-    if (SectionName(header.text, name) && SameName(name, section)) return true;
+  for (std::size_t pos = from; pos < content.size();) {
+    const auto first = content.find_first_not_of(kBlanks, pos);
+    if (first == std::string_view::npos) return false;
+    if (content[first] == '[') {
+      header = LineAt(content, pos);
+      if (SectionName(header.text, name) && SameName(name, section)) return true;
+      pos = header.next;
+    } else {
+      const auto newline = content.find('\n', first);
+      if (newline == std::string_view::npos) return false;
+      pos = newline + 1;
+    }
   }
   return false;
 }
@@ -52,9 +57,10 @@ std::string KeyLine(std::string_view key, std::string_view value) {
 
 IniEdit PlanIniWrite(std::string_view content, std::string_view section,
                      std::string_view key, std::string_view value) {
+  const std::size_t body = BodyStart(content);
   const std::string_view eol = LineEndOf(content);
-  Line line{};
-  const bool inSection = FindSectionLine(content, section, line);
+  Line line{body, body, body, {}};
+  const bool inSection = FindSectionLine(content, body, section, line);
 
   std::size_t insertAt = line.next;  // where a missing key goes
   bool insertAfterLineEnd = line.next != line.end;
@@ -85,9 +91,9 @@ IniEdit PlanIniWrite(std::string_view content, std::string_view section,
   }
 
   std::string text;
-  if (!content.empty()) {
-    if (!EndsWithLineEnd(content)) text.append(eol);
-    if (!EndsWithBlankLine(content)) text.append(eol);  // a blank line between sections
+  if (const std::string_view lines = content.substr(body); !lines.empty()) {
+    if (!EndsWithLineEnd(lines)) text.append(eol);
+    if (!EndsWithBlankLine(lines)) text.append(eol);  // a blank line between sections
   }
   text.append("[").append(section).append("]").append(eol);
   text.append(KeyLine(key, value)).append(eol);

@@ -7,7 +7,11 @@
 //
 // A line whose first non-blank character is '[' opens a section; its name runs
 // to the first ']'. A key line holds '=', its name being what stands before the
-// first '='. Line ends are "\r\n" or "\n"; a lone "\r" is part of a line.
+// first '='. Line ends are "\n" and the '\r's just before it ("\r\n", and an
+// odd "\r\r\n" too); any other "\r" is part of a line. A UTF-8 byte-order mark
+// at the start of the file is not part of the first line.
+//
+// Every step is linear in the size of the file, whatever its content.
 
 #include <cstddef>
 #include <string>

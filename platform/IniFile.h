@@ -9,10 +9,16 @@
 // - values are written whole, whatever their length;
 // - the update is atomic: a crash, kill or full disk part-way leaves the file
 //   as it was before the call or as it is after it, and no temporary file;
-// - a linked file is updated at its target; permissions are kept;
-// - a read-only file is never written: the call fails instead;
+// - the update is made from the file as it is on disk when it is published:
+//   if another program changes the file meanwhile, the file is read and the
+//   update made again (a few times at most, then the call fails);
+// - a linked file is updated at its target; permissions, owner and group are
+//   kept (see File.h);
+// - a read-only file, a missing one and one that is not single-byte text (a
+//   UTF-16 file, say) are never written: the call fails instead;
 // - a key that already holds the value leaves the file untouched.
-// A failure raises EIniFileException("Unable to write to <path>").
+// A failure, running out of memory included, raises
+// EIniFileException("Unable to write to <path>").
 
 #include <stdexcept>
 #include <string>
@@ -31,9 +37,14 @@ class TIniFile {
 
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
+  // Makes every update so far survive a power cut.
+  void UpdateFile();
+
   const std::string& FileName() const { return fileName_; }
 
  private:
+  [[noreturn]] void Fail() const;
+
   std::string fileName_;
 };
 

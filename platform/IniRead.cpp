@@ -9,7 +9,7 @@ std::vector<IniSection> ParseIni(std::string_view content) {
   std::vector<IniSection> sections;
   std::string_view name;
   int number = 0;
-  for (std::size_t pos = 0; pos < content.size();) {
+  for (std::size_t pos = BodyStart(content); pos < content.size();) {
     const Line line = LineAt(content, pos);
     pos = line.next;
     ++number;

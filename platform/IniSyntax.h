@@ -31,12 +31,23 @@ struct Line {
   std::string_view text;
 };
 
+// Every '\r' just before the '\n' belongs to the line end, so that an odd
+// "\r\r\n" survives a rewrite of the line's value.
 inline Line LineAt(std::string_view content, std::size_t begin) {
   const auto newline = content.find('\n', begin);
   std::size_t end = newline == std::string_view::npos ? content.size() : newline;
   const std::size_t next = newline == std::string_view::npos ? content.size() : newline + 1;
-  if (newline != std::string_view::npos && end > begin && content[end - 1] == '\r') --end;
+  if (newline != std::string_view::npos)
+    while (end > begin && content[end - 1] == '\r') --end;
   return {begin, end, next, content.substr(begin, end - begin)};
+}
+
+// A UTF-8 byte-order mark that an editor may put before the first line; it
+// is not part of that line.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+inline std::size_t BodyStart(std::string_view content) {
+  return content.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
 }
 
 // The name of the section a line opens, or nothing when it opens none.

@@ -63,7 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"MissingFolder", Setup::Ini, {"-C"}, 64, "", "velthane-cli: falta la carpeta tras -C\n" + kUsage},
         CliCase{"FolderThatIsNotThere", Setup::Ini, {"-C", "nowhere"}, 2, "",
                 "velthane-cli: no se puede entrar en la carpeta \"nowhere\"\n"},
-        CliCase{"Version", Setup::NoIni, {"--version"}, 0, "velthane-cli " VELTHANE_VERSION "\n", ""}),
+        CliCase{"Version", Setup::NoIni, {"--version"}, 0, "velthane-cli " VELTHANE_VERSION "\n", ""},
+        CliCase{"DoubleDashEndsTheOptions", Setup::Ini, {"--"}, 0,
+                std::string(messages::kTranslatedWithNewBackup) + "\n", ""},
+        CliCase{"NothingIsTakenAfterDoubleDash", Setup::Ini, {"--", "--version"}, 64, "",
+                "velthane-cli: argumento desconocido: --version\n" + kUsage},
+        CliCase{"VersionWithMore", Setup::NoIni, {"--version", "extra"}, 64, "",
+                "velthane-cli: --version no admite otros argumentos\n" + kUsage},
+        CliCase{"VersionAfterMore", Setup::NoIni, {"-C", ".", "--version"}, 64, "",
+                "velthane-cli: --version no admite otros argumentos\n" + kUsage},
+        CliCase{"HelpWithMore", Setup::NoIni, {"extra", "--help"}, 64, "",
+                "velthane-cli: --help no admite otros argumentos\n" + kUsage},
+        CliCase{"DashCTwice", Setup::Ini, {"-C", ".", "-C", "."}, 64, "",
+                "velthane-cli: -C solo puede indicarse una vez\n" + kUsage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, WorksOnTheFolderGivenWithDashC) {

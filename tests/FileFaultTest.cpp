@@ -1,9 +1,13 @@
-// The writer and the backup copy when the file system says no: read-only
-// files, full disks, links. The file is left exactly as it was, and nothing
-// half-written or temporary stays behind.
+// The writer, the backup copy and the console companion when the system says
+// no or plays tricks: read-only files, full disks, limits, odd folders, links,
+// owners, broken output streams. The file is left whole, nothing temporary
+// stays behind, and the player hears about it.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,25 +15,37 @@
 #include <unistd.h>
 
 #include <functional>
+#include <sstream>
 
 #include "platform/File.h"
 #include "platform/IniFile.h"
+#include "support/Process.h"
 #include "support/TestFiles.h"
+#include "translation/Translate.h"
 
 namespace fs = std::filesystem;
 
 namespace velthane {
 namespace {
 
+using test::Fixture;
 using test::ListFolder;
 using test::ReadBytes;
+using test::RunProcess;
 using test::ScratchFolder;
 using test::WriteBytes;
+using Names = std::vector<std::string>;
 
 const std::string kIni = "[General]\r\nx=1\r\n[A]\r\nk=old\r\n";
+const std::string kIniNew = "[General]\r\nx=1\r\n[A]\r\nk=new\r\n";
+const std::string kWriteError = "Unable to write to ./Morrowind.ini";
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kSomeoneElse = 65533;
 
-// Runs `body` in a child process (to take away rights or lower limits without
-// touching the test runner) and returns its exit status.
+bool IsRoot() { return ::geteuid() == 0; }
+
+// Runs `body` in a child process (to take away rights, change folders or
+// lower limits without touching the test runner) and returns its exit status.
 int InChild(const std::function<int()>& body) {
   const pid_t pid = ::fork();
   if (pid == 0) ::_exit(body());
@@ -47,6 +63,8 @@ int WriteFailsWith(const std::string& expectedText) {
   return 1;
 }
 
+int BecomeUser(uid_t user) { return ::setgid(user) == 0 && ::setuid(user) == 0 ? 0 : 3; }
+
 struct ReadOnlyCase {
   const char* name;
   unsigned mode;
@@ -59,20 +77,20 @@ class ReadOnlyFile : public ::testing::TestWithParam<ReadOnlyCase> {};
 
 TEST_P(ReadOnlyFile, IsNotWrittenEvenInAWritableFolder) {
   const ReadOnlyCase& c = GetParam();
-  if (c.asOtherUser && ::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  if (c.asOtherUser && !IsRoot()) GTEST_SKIP() << "needs root to act as another user";
   ScratchFolder folder;
   fs::permissions(folder.path(), fs::perms::all);
   WriteBytes(folder / "Morrowind.ini", kIni);
   fs::permissions(folder / "Morrowind.ini", static_cast<fs::perms>(c.mode));
 
   const int status = InChild([&] {
-    if (c.asOtherUser && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 3;
-    return WriteFailsWith("Unable to write to ./Morrowind.ini");
+    if (c.asOtherUser && BecomeUser(kNobody) != 0) return 3;
+    return WriteFailsWith(kWriteError);
   });
 
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), kIni);
-  EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"Morrowind.ini"});
+  EXPECT_EQ(ListFolder(folder.path()), Names{"Morrowind.ini"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyFile,
@@ -81,90 +99,257 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyFile,
                                            ReadOnlyCase{"OwnerMayWriteButNotThisUser", 0644, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FileFaults, FullDiskInTheMiddleOfAWriteLeavesTheFileAsItWas) {
-  ScratchFolder folder;
-  const fs::path disk = folder / "disk";
-  fs::create_directory(disk);
-  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
-    GTEST_SKIP() << "cannot mount a small file system here";
-  // Room for the file once, not for its new copy beside it.
-  const std::string big = "[A]\r\nk=old\r\nBlob=" + std::string(160 * 1024, 'x') + "\r\n";
-  WriteBytes(disk / "Morrowind.ini", big);
-  fs::current_path(disk);
+// --- Faults injected into a whole run of the console companion ------------
 
-  EXPECT_THROW(TIniFile("./Morrowind.ini").WriteString("A", "k", "new"), EIniFileException);
-  const std::string after = ReadBytes(disk / "Morrowind.ini");
-  const auto names = ListFolder(disk);
-  fs::current_path(folder.path());
-  ::umount(disk.c_str());
-
-  EXPECT_TRUE(after == big) << "file changed";
-  EXPECT_EQ(names, std::vector<std::string>{"Morrowind.ini"});
+bool SetFolderFlags(const fs::path& folder, int add, int remove) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  int flags = 0;
+  const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                    (flags = (flags | add) & ~remove, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  if (fd >= 0) ::close(fd);
+  return done;
 }
 
-// A file-size limit makes the kernel refuse writes part-way, as a full disk
-// would, on any file system.
-int WithFileSizeLimit(rlim_t bytes, const std::function<int()>& body) {
-  return InChild([&] {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, bytes};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
-    return body();
-  });
+void Limit(int resource, rlim_t value) {
+  const rlimit limit{value, value};
+  if (::setrlimit(resource, &limit) != 0) ::_exit(126);
 }
 
-TEST(FileFaults, RefusedWritePartWayLeavesTheFileAsItWas) {
-  ScratchFolder folder;
-  const std::string big = "[A]\r\nk=old\r\nBlob=" + std::string(64 * 1024, 'x') + "\r\n";
-  WriteBytes(folder / "Morrowind.ini", big);
+struct FaultCase {
+  const char* name;
+  std::size_t fileSize;
+  // Makes the game folder a place where the fault happens; false to skip.
+  std::function<bool(const fs::path& game)> arrange;
+  std::function<void(const fs::path& game)> undo;
+  // Runs in the companion's process before it starts.
+  std::function<void()> limit;
+  bool backupMade;
+};
 
-  EXPECT_EQ(WithFileSizeLimit(16 * 1024, [] { return WriteFailsWith("Unable to write to ./Morrowind.ini"); }), 0);
-  EXPECT_TRUE(ReadBytes(folder / "Morrowind.ini") == big);
-  EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"Morrowind.ini"});
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class InjectedFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(InjectedFault, EndsTheRunWithTheWriteErrorAndLeavesTheFileWhole) {
+  const FaultCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  if (std::string_view(c.name) == "OutOfMemory") GTEST_SKIP() << "the address sanitizer reserves the address space";
+#endif
+  ScratchFolder folder;
+  const fs::path game = folder / "game";
+  fs::create_directory(game);
+  if (!c.arrange(game)) GTEST_SKIP() << "cannot arrange this fault here";
+  const std::string original = "[A]\r\nk=old\r\nBlob=" + std::string(c.fileSize, 'x') + "\r\n";
+  WriteBytes(game / "Morrowind.ini", original);
+
+  const auto result = RunProcess(test::CliProgram(), {}, game, c.limit);
+  const bool whole = ReadBytes(game / "Morrowind.ini") == original;
+  const Names names = ListFolder(game);
+  c.undo(game);
+
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, kWriteError + ".\n");
+  EXPECT_TRUE(whole) << "file changed";
+  EXPECT_EQ(names, (c.backupMade ? Names{"Morrowind.bak", "Morrowind.ini"} : Names{"Morrowind.ini"}));
 }
 
-TEST(FileFaults, FailedBackupCopyLeavesNoPartialBackup) {
-  ScratchFolder folder;
-  WriteBytes(folder / "Morrowind.ini", std::string(64 * 1024, 'x'));
+const auto kNothing = [](const fs::path&) { return true; };
+const auto kNoUndo = [](const fs::path&) {};
 
-  EXPECT_EQ(WithFileSizeLimit(16 * 1024, [] {
-              const auto outcome = platform::CopyFileNoReplace("./Morrowind.ini", "./Morrowind.bak");
-              return outcome == platform::CopyOutcome::Failed ? 0 : 1;
-            }),
-            0);
-  EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"Morrowind.ini"});
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InjectedFault,
+    ::testing::Values(
+        // Room for the file once, not for its copy beside it.
+        FaultCase{"FullDisk", 160 * 1024,
+                  [](const fs::path& game) { return ::mount("tmpfs", game.c_str(), "tmpfs", 0, "size=256k") == 0; },
+                  [](const fs::path& game) { ::umount(game.c_str()); }, {}, false},
+        // The kernel refuses writes part-way and sends SIGXFSZ, which must
+        // not end the program without a word.
+        FaultCase{"FileSizeLimit", 64 * 1024, kNothing, kNoUndo, [] { Limit(RLIMIT_FSIZE, 16 * 1024); }, false},
+        // Names can be added to the folder but never taken away: no
+        // temporary name may be made there.
+        FaultCase{"AppendOnlyFolder", 1024,
+                  [](const fs::path& game) { return SetFolderFlags(game, FS_APPEND_FL, 0); },
+                  [](const fs::path& game) { SetFolderFlags(game, 0, FS_APPEND_FL); }, {}, true},
+        // Reading the file needs more memory than the process may have.
+        FaultCase{"OutOfMemory", 96 * 1024 * 1024, kNothing, kNoUndo, [] { Limit(RLIMIT_AS, 64 << 20); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Links --------------------------------------------------------------
+
+// In the working directory: Morrowind.ini -> real/real.ini.
+void MakeLinkedGame() {
+  fs::create_directory("real");
+  WriteBytes("real/real.ini", kIni);
+  fs::create_symlink("real/real.ini", "Morrowind.ini");
 }
 
-TEST(FileFaults, LinkedFileIsUpdatedAtItsTargetAndStaysALink) {
-  ScratchFolder folder;
-  fs::create_directory(folder / "game");
-  WriteBytes(folder / "game" / "real.ini", kIni);
-  fs::create_symlink("game/real.ini", folder / "Morrowind.ini");
+// Writes through the link; 0 when the target holds the new value, the link
+// is still a link and nothing else appeared.
+int WriteThroughLinkAndCheck() {
+  try {
+    TIniFile("./Morrowind.ini").WriteString("A", "k", "new");
+  } catch (const EIniFileException&) {
+    return 10;
+  }
+  struct stat st {};
+  if (::lstat("Morrowind.ini", &st) != 0 || !S_ISLNK(st.st_mode)) return 11;
+  if (ReadBytes("real/real.ini") != kIniNew) return 12;
+  if (ListFolder("real") != Names{"real.ini"}) return 13;
+  return 0;
+}
 
-  TIniFile("./Morrowind.ini").WriteString("A", "k", "new");
+struct LinkCase {
+  const char* name;
+  std::function<int(const fs::path& scratch)> inChild;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkedFile : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkedFile, IsUpdatedAtItsTargetAndStaysALink) {
+  ScratchFolder folder;
+  EXPECT_EQ(InChild([&] { return GetParam().inChild(folder.path()); }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkedFile,
+    ::testing::Values(
+        LinkCase{"InTheSameFolder",
+                 [](const fs::path&) {
+                   MakeLinkedGame();
+                   return WriteThroughLinkAndCheck();
+                 }},
+        // The folder is reached, but a folder above it may not be searched:
+        // no full path through it can be used.
+        LinkCase{"BelowAFolderThatMayNotBeSearched",
+                 [](const fs::path& scratch) {
+                   const fs::path game = scratch / "locked" / "game";
+                   fs::create_directories(game);
+                   if (::chdir(game.c_str()) != 0) return 20;
+                   MakeLinkedGame();
+                   fs::permissions(game, fs::perms::all);
+                   fs::permissions("real", fs::perms::all);
+                   if (IsRoot()) {
+                     if (::chown("real/real.ini", kNobody, kNobody) != 0) return 21;
+                     fs::permissions(scratch / "locked", fs::perms::owner_all);
+                     return BecomeUser(kNobody) != 0 ? 3 : WriteThroughLinkAndCheck();
+                   }
+                   fs::permissions(scratch / "locked", fs::perms::none);
+                   return WriteThroughLinkAndCheck();
+                 }},
+        // The working directory is deeper than any path the system takes.
+        LinkCase{"BelowAPathLongerThanTheSystemAllows",
+                 [](const fs::path&) {
+                   const std::string level(200, 'd');
+                   int depth = 0;
+                   for (; depth * (level.size() + 1) < 2 * PATH_MAX; ++depth)
+                     if (::mkdir(level.c_str(), 0700) != 0 || ::chdir(level.c_str()) != 0) return 20;
+                   MakeLinkedGame();
+                   const int status = WriteThroughLinkAndCheck();
+                   // Tidy up with short paths: the scratch folder's removal cannot go this deep.
+                   ::unlink("Morrowind.ini");
+                   ::unlink("real/real.ini");
+                   ::rmdir("real");
+                   for (; depth > 0; --depth)
+                     if (::chdir("..") != 0 || ::rmdir(level.c_str()) != 0) return 22;
+                   return status;
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinkedFile, ThatLeadsNowhereIsAWriteErrorAndStaysALink) {
+  ScratchFolder folder;
+  fs::create_symlink("missing.ini", folder / "Morrowind.ini");
+
+  EXPECT_EQ(WriteFailsWith(kWriteError), 0);
 
   EXPECT_TRUE(fs::is_symlink(folder / "Morrowind.ini"));
-  EXPECT_EQ(ReadBytes(folder / "game" / "real.ini"), "[General]\r\nx=1\r\n[A]\r\nk=new\r\n");
-  EXPECT_EQ(ListFolder(folder / "game"), std::vector<std::string>{"real.ini"});
+  EXPECT_EQ(ListFolder(folder.path()), Names{"Morrowind.ini"});
 }
 
-TEST(FileFaults, PermissionsAndOwnerAreKept) {
+// --- Owners and permissions ----------------------------------------------
+
+struct OwnerCase {
+  const char* name;
+  bool needsRoot;
+  unsigned folderMode;
+  gid_t folderGroup;
+  unsigned fileMode;
+  uid_t fileOwner;
+  gid_t fileGroup;
+  uid_t writer;  // who runs the write (a change needs root)
+  bool written;  // or refused with the write error
+};
+
+void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
+
+class Ownership : public ::testing::TestWithParam<OwnerCase> {};
+
+TEST_P(Ownership, IsKeptOrNothingIsWritten) {
+  const OwnerCase& c = GetParam();
+  if (c.needsRoot && !IsRoot()) GTEST_SKIP() << "needs root to arrange owners";
+  ScratchFolder folder;
+  const fs::path game = folder / "game";
+  fs::create_directory(game);
+  const fs::path ini = game / "Morrowind.ini";
+  WriteBytes(ini, kIni);
+  if (c.needsRoot) {
+    ASSERT_EQ(::chown(game.c_str(), 0, c.folderGroup), 0);
+    ASSERT_EQ(::chown(ini.c_str(), c.fileOwner, c.fileGroup), 0);
+  }
+  ASSERT_EQ(::chmod(game.c_str(), c.folderMode), 0);
+  ASSERT_EQ(::chmod(ini.c_str(), c.fileMode), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(ini.c_str(), &before), 0);
+
+  const int status = InChild([&] {
+    if (::chdir(game.c_str()) != 0) return 20;
+    if (c.needsRoot && c.writer != 0 && BecomeUser(c.writer) != 0) return 3;
+    if (!c.written) return WriteFailsWith(kWriteError);
+    TIniFile("./Morrowind.ini").WriteString("A", "k", "new");
+    return 0;
+  });
+
+  EXPECT_EQ(status, 0);
+  struct stat after {};
+  ASSERT_EQ(::stat(ini.c_str(), &after), 0);
+  EXPECT_EQ(ReadBytes(ini), c.written ? kIniNew : kIni);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+  EXPECT_EQ(ListFolder(game), Names{"Morrowind.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Ownership,
+    ::testing::Values(
+        OwnerCase{"PermissionsOfTheCallersOwnFile", false, 0755, 0, 0640, 0, 0, 0, true},
+        OwnerCase{"ThePlayersFileWrittenByRoot", true, 0755, 0, 0640, kNobody, kNobody, 0, true},
+        // New files take the folder's group there; the file must not.
+        OwnerCase{"InASetGroupIdFolder", true, 02777, kNobody, 0644, 0, 0, 0, true},
+        // The caller may write it but cannot give a new file its owner.
+        OwnerCase{"AnotherUsersFileTheCallerMayWrite", true, 0777, 0, 0666, kNobody, kNobody, kSomeoneElse,
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Backup, TakesThePermissionsAndOwnerOfTheFile) {
   ScratchFolder folder;
   WriteBytes(folder / "Morrowind.ini", kIni);
-  ::chmod((folder / "Morrowind.ini").c_str(), 0640);
-  const bool root = ::geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(::chown((folder / "Morrowind.ini").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod((folder / "Morrowind.ini").c_str(), 0604), 0);
+  if (IsRoot()) {
+    ASSERT_EQ(::chown((folder / "Morrowind.ini").c_str(), kNobody, kSomeoneElse), 0);
   }
 
-  TIniFile("./Morrowind.ini").WriteString("A", "k", "new");
+  ASSERT_EQ(platform::CopyFileNoReplace("./Morrowind.ini", "./Morrowind.bak"), platform::CopyOutcome::Copied);
 
-  struct stat st {};
-  ASSERT_EQ(::stat((folder / "Morrowind.ini").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  if (root) {
-    EXPECT_EQ(st.st_uid, 65534u);
-  }
+  struct stat ini {}, bak {};
+  ASSERT_EQ(::stat((folder / "Morrowind.ini").c_str(), &ini), 0);
+  ASSERT_EQ(::stat((folder / "Morrowind.bak").c_str(), &bak), 0);
+  EXPECT_EQ(bak.st_mode & 07777, 0604u);
+  EXPECT_EQ(bak.st_uid, ini.st_uid);
+  EXPECT_EQ(bak.st_gid, ini.st_gid);
 }
 
 TEST(FileFaults, WritingTheValueAKeyHoldsLeavesTheFileUntouched) {
@@ -179,6 +364,82 @@ TEST(FileFaults, WritingTheValueAKeyHoldsLeavesTheFileUntouched) {
   ASSERT_EQ(::stat((folder / "Morrowind.ini").c_str(), &after), 0);
   EXPECT_EQ(before.st_ino, after.st_ino);
 }
+
+// --- What reaches the disk, and when -------------------------------------
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The order of the calls that make things survive a power cut, as a program
+// loaded with a logging shim made them.
+TEST(Durability, BackupIsOnDiskBeforeTheFirstRowAndTheLastRowBeforeTheConfirmation) {
+  ScratchFolder folder;
+  WriteBytes(folder / "Morrowind.ini", Fixture("sample-game.ini"));
+  const fs::path log = folder.path().parent_path() / (folder.path().filename().string() + ".log");
+
+  const auto result = RunProcess(test::CliProgram(), {}, folder.path(), [&] {
+    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
+    ::setenv("VELTHANE_SYSCALL_LOG", log.c_str(), 1);
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  });
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::vector<std::string> calls = Lines(ReadBytes(log));
+  fs::remove(log);
+
+  // Only what decides the order: the backup's name, folder flushes, rows.
+  std::vector<std::string> order;
+  for (const std::string& call : calls)
+    if (call == "link Morrowind.bak" || call == "fsync-folder" || call == "rename Morrowind.ini") order.push_back(call);
+  ASSERT_GE(order.size(), 4u);
+  EXPECT_EQ(order[0], "link Morrowind.bak");
+  EXPECT_EQ(order[1], "fsync-folder") << "the backup's name is not flushed before the first row";
+  EXPECT_EQ(order[2], "rename Morrowind.ini");
+  EXPECT_EQ(order.back(), "fsync-folder") << "the last row's name is not flushed before the confirmation";
+  EXPECT_EQ(order[order.size() - 2], "rename Morrowind.ini");
+}
+
+// --- The companion's own output ------------------------------------------
+
+struct OutputCase {
+  const char* name;
+  std::function<void()> breakStdout;  // in the companion's process
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(BrokenOutput, IsReportedOnStderrWithStatusOneAfterTheTranslation) {
+  ScratchFolder folder;
+  WriteBytes(folder / "Morrowind.ini", kIni);
+
+  const auto result = RunProcess(test::CliProgram(), {}, folder.path(), GetParam().breakStdout);
+
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "velthane-cli: no se pudo escribir en la salida estándar: " +
+                            std::string(messages::kTranslatedWithNewBackup) + "\n");
+  EXPECT_NE(ReadBytes(folder / "Morrowind.ini"), kIni) << "not translated";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenOutput,
+                         ::testing::Values(OutputCase{"FullDevice",
+                                                      [] {
+                                                        const int full = ::open("/dev/full", O_WRONLY);
+                                                        if (full < 0 || ::dup2(full, 1) < 0) ::_exit(125);
+                                                      }},
+                                           OutputCase{"PipeWithoutReader",
+                                                      [] {
+                                                        int ends[2];
+                                                        if (::pipe(ends) != 0 || ::dup2(ends[1], 1) < 0) ::_exit(125);
+                                                        ::close(ends[0]);
+                                                        // As a shell would start it: SIGPIPE not ignored.
+                                                        ::signal(SIGPIPE, SIG_DFL);
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velthane

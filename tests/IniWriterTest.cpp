@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/IniFile.h"
 #include "support/TestFiles.h"
 
@@ -39,6 +41,7 @@ TEST_P(IniWriter, ChangesOnlyWhatTheWriteNeeds) {
 
 const std::string kLongLine = "Blob=" + std::string(200000, 'x');
 const std::string kLongValue(1000, 'v');
+const std::string kBrackets(300000, '[');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniWriter,
@@ -71,14 +74,54 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xBFNi\xF1o?", "[G]\r\nName=Caf\xE9 \xBFs\xED?\r\n[A]\r\nk=\xBFNi\xF1o?\r\n"},
         WriteCase{"FileThatIsOneLongLine", kLongLine, "A", "k", "v", kLongLine + "\r\n\r\n[A]\r\nk=v\r\n"},
         WriteCase{"LongValuesAreWrittenWhole", "[A]\nk=old\n", "A", "k", kLongValue,
-                  "[A]\nk=" + kLongValue + "\n"}),
+                  "[A]\nk=" + kLongValue + "\n"},
+        WriteCase{"ExtraCarriageReturnsStayInTheLineEnd", "[A]\nk=old\r\r\nz=1\r\r\n", "A", "k", "new",
+                  "[A]\nk=new\r\r\nz=1\r\r\n"},
+        WriteCase{"ByteOrderMarkBeforeTheFirstSection", "\xEF\xBB\xBF[A]\r\nk=old\r\n", "A", "k", "new",
+                  "\xEF\xBB\xBF[A]\r\nk=new\r\n"},
+        WriteCase{"ByteOrderMarkAndAMissingKey", "\xEF\xBB\xBF[A]\r\nx=1\r\n", "A", "k", "v",
+                  "\xEF\xBB\xBF[A]\r\nx=1\r\nk=v\r\n"},
+        // Crafted to make a search that looks back from each '[' quadratic.
+        WriteCase{"LineOfBrackets", kBrackets + "\r\n[A]\r\nk=old\r\n", "A", "k", "new",
+                  kBrackets + "\r\n[A]\r\nk=new\r\n"},
+        WriteCase{"KeyLineOfBrackets", "[A]\r\nx=" + kBrackets + "\r\n", "B", "k", "v",
+                  "[A]\r\nx=" + kBrackets + "\r\n\r\n[B]\r\nk=v\r\n"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
-TEST(IniWriter, CreatesAMissingFile) {
+// Files the writer must refuse, leaving them (or their absence) as they are.
+struct RefusedCase {
+  const char* name;
+  std::optional<std::string> before;  // nothing: no file at all
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class IniWriterRefuses : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(IniWriterRefuses, AndLeavesTheFolderAsItWas) {
+  const RefusedCase& c = GetParam();
   ScratchFolder folder;
-  TIniFile("./Morrowind.ini").WriteString("A", "k", "v");
-  EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), "[A]\r\nk=v\r\n");
+  if (c.before) WriteBytes(folder / "Morrowind.ini", *c.before);
+
+  EXPECT_THROW(TIniFile("./Morrowind.ini").WriteString("A", "k", "v"), EIniFileException);
+
+  if (c.before) {
+    EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), *c.before);
+    EXPECT_EQ(test::ListFolder(folder.path()), std::vector<std::string>{"Morrowind.ini"});
+  } else {
+    EXPECT_TRUE(test::ListFolder(folder.path()).empty());
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniWriterRefuses,
+    ::testing::Values(
+        // A file that went away after the command found it is not made anew.
+        RefusedCase{"MissingFile", std::nullopt},
+        RefusedCase{"Utf16LittleEndian", std::string("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0o\0\r\0\n\0", 22)},
+        RefusedCase{"Utf16BigEndian", std::string("\xFE\xFF\0[\0A\0]\0\r\0\n\0k\0=\0o\0\r\0\n", 22)},
+        RefusedCase{"Utf16WithoutByteOrderMark", std::string("[\0A\0]\0\r\0\n\0k\0=\0o\0\r\0\n\0", 20)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velthane

@@ -56,7 +56,10 @@ TEST(Kill, AtAnyMomentLeavesWholeRowsAndAWholeBackup) {
 
   std::mt19937 random(20261216);
   std::set<std::size_t> reached;
-  for (int attempt = 0; attempt < 15; ++attempt) {
+  // Until a kill has landed between the first row and the last: kills that
+  // all land before or after the writing prove nothing.
+  const auto landedMidRun = [&] { return reached.lower_bound(1) != reached.lower_bound(states.size() - 1); };
+  for (int attempt = 0; attempt < 15 || (!landedMidRun() && attempt < 200); ++attempt) {
     WriteBytes(folder / "Morrowind.ini", original);
     fs::remove(folder / "Morrowind.bak");
     const auto delay = std::uniform_int_distribution<long long>(
@@ -75,9 +78,13 @@ TEST(Kill, AtAnyMomentLeavesWholeRowsAndAWholeBackup) {
       EXPECT_TRUE(ReadBytes(folder / "Morrowind.bak") == original) << "partial backup";
     }
   }
-  // Stray temporaries are not checked here: the window in which one can exist
-  // is two system calls long, so a kill may rarely land in it.
+  EXPECT_TRUE(landedMidRun()) << "no kill landed while rows were being written";
   std::cout << "kills landed after " << reached.size() << " distinct numbers of rows\n";
+
+  // A kill may land in the few system calls during which a temporary file
+  // has a name; the next run removes what it finds.
+  ASSERT_EQ(RunProcess(test::CliProgram(), {}, folder.path()).exitCode, 0);
+  EXPECT_EQ(test::ListFolder(folder.path()), (std::vector<std::string>{"Morrowind.bak", "Morrowind.ini"}));
 }
 
 }  // namespace

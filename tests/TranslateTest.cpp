@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "platform/File.h"
 #include "platform/IniFile.h"
 #include "support/IniReader.h"
+#include "support/Process.h"
 #include "support/TestFiles.h"
 #include "translation/Translate.h"
 #include "translation/TranslationTable.h"
@@ -82,6 +85,24 @@ TEST(Translate, WritesEveryRowBacksUpAndKeepsTheRest) {
   EXPECT_NE(translated.find(spacedKey), std::string::npos) << "spacing of an existing key lost";
 }
 
+// One run on a small game-like file of our own must give exactly these bytes.
+TEST(Translate, GivesTheGoldenFileByteForByte) {
+  ScratchFolder folder;
+  const std::string original = Fixture("game-like.ini");
+  WriteBytes(folder / "Morrowind.ini", original);
+  RecordingDisplay display;
+
+  EXPECT_EQ(Translate(display), TranslateOutcome::Translated);
+
+  const std::string expected = Fixture("game-like.translated.ini");
+  const std::string translated = ReadBytes(folder / "Morrowind.ini");
+  EXPECT_TRUE(translated == expected) << "differs from the golden file at byte "
+                                      << std::mismatch(translated.begin(), translated.end(), expected.begin(),
+                                                       expected.end()).first - translated.begin();
+  EXPECT_TRUE(ReadBytes(folder / "Morrowind.bak") == original);
+  EXPECT_EQ(ListFolder(folder.path()), (Names{"Morrowind.bak", "Morrowind.ini"}));
+}
+
 TEST(Translate, AddsEveryMissingSection) {
   ScratchFolder folder;
   WriteBytes(folder / "Morrowind.ini", "[General]\r\nx=1\r\n");
@@ -93,7 +114,12 @@ TEST(Translate, AddsEveryMissingSection) {
   ExpectFullyTranslated(translated);
   for (const char* header : {"[Question 1]", "[Question 10]", "[Level Up]"})
     EXPECT_EQ(translated.find(header), translated.rfind(header)) << header << " added twice";
-  EXPECT_EQ(translated.find('\n'), translated.find("\r\n") + 1) << "line ends not CRLF";
+  std::size_t lines = 0;
+  for (std::size_t newline = translated.find('\n'); newline != std::string::npos;
+       newline = translated.find('\n', newline + 1), ++lines)
+    ASSERT_TRUE(newline > 0 && translated[newline - 1] == '\r') << "line " << lines + 1 << " does not end in CRLF";
+  EXPECT_EQ(lines, 2u + 11 * 2 + 60) << "our two lines, then per section a blank line, its header, its keys";
+  EXPECT_TRUE(translated.ends_with("\r\n"));
 }
 
 TEST(Translate, ASecondRunChangesNothingAndKeepsTheFirstBackup) {
@@ -111,18 +137,81 @@ TEST(Translate, ASecondRunChangesNothingAndKeepsTheFirstBackup) {
   EXPECT_EQ(display.shown.back(), messages::kTranslatedKeptBackup);
 }
 
-TEST(Translate, BackupThatCannotBeMadeDoesNotStopTheTranslation) {
+// Whatever already stands under the backup's name is never replaced; the
+// confirmation says whether it is a backup the player can use.
+struct ExistingBackupCase {
+  const char* name;
+  std::function<void(const ScratchFolder&)> make;
+  std::string_view message;
+};
+
+void PrintTo(const ExistingBackupCase& c, std::ostream* os) { *os << c.name; }
+
+class ExistingBackup : public ::testing::TestWithParam<ExistingBackupCase> {};
+
+TEST_P(ExistingBackup, IsLeftAloneAndNamedTruthfully) {
+  const ExistingBackupCase& c = GetParam();
   ScratchFolder folder;
   WriteBytes(folder / "Morrowind.ini", Fixture("sample-game.ini"));
-  fs::create_directory(folder / "Morrowind.bak");
+  c.make(folder);
+  const auto status = fs::symlink_status(folder / "Morrowind.bak");
+  const std::string content = fs::is_regular_file(status) ? ReadBytes(folder / "Morrowind.bak") : "";
   RecordingDisplay display;
 
   EXPECT_EQ(Translate(display), TranslateOutcome::Translated);
 
-  EXPECT_EQ(display.shown, Names{std::string(messages::kTranslatedWithoutBackup)});
-  EXPECT_TRUE(fs::is_directory(folder / "Morrowind.bak"));
-  EXPECT_TRUE(fs::is_empty(folder / "Morrowind.bak"));
+  EXPECT_EQ(display.shown, Names{std::string(c.message)});
+  EXPECT_EQ(fs::symlink_status(folder / "Morrowind.bak").type(), status.type());
+  if (fs::is_regular_file(status)) {
+    EXPECT_EQ(ReadBytes(folder / "Morrowind.bak"), content);
+  }
   ExpectFullyTranslated(ReadBytes(folder / "Morrowind.ini"));
+}
+
+std::vector<ExistingBackupCase> ExistingBackups() {
+  std::vector<ExistingBackupCase> cases{
+      {"AnEarlierBackup", [](const ScratchFolder& f) { WriteBytes(f / "Morrowind.bak", "[Old]\r\nx=1\r\n"); },
+       messages::kTranslatedKeptBackup},
+      {"AnEmptyFile", [](const ScratchFolder& f) { WriteBytes(f / "Morrowind.bak", ""); },
+       messages::kTranslatedBackupUnusable},
+      {"AFolder", [](const ScratchFolder& f) { fs::create_directory(f / "Morrowind.bak"); },
+       messages::kTranslatedBackupUnusable},
+  };
+#ifndef _WIN32
+  cases.push_back({"ALinkToAFileWithContent",
+                   [](const ScratchFolder& f) {
+                     WriteBytes(f / "elsewhere.ini", "[Old]\r\nx=1\r\n");
+                     fs::create_symlink("elsewhere.ini", f / "Morrowind.bak");
+                   },
+                   messages::kTranslatedBackupUnusable});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExistingBackup, ::testing::ValuesIn(ExistingBackups()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Temporary files of the program's own pattern whose process is gone are
+// what a killed run left: the next run removes them, and nothing else.
+TEST(Translate, RemovesTemporariesThatKilledRunsLeft) {
+  ScratchFolder folder;
+  WriteBytes(folder / "Morrowind.ini", Fixture("sample-game.ini"));
+  const int gone = test::StartProcess(test::CliProgram(), {"--version"}, folder.path());
+  test::KillProcess(gone);
+  const int alive = test::CurrentProcessId();
+  const std::string stale = ".velthane-" + std::to_string(gone) + "-1.tmp";
+  const std::string running = ".velthane-" + std::to_string(alive) + "-1.tmp";
+  const std::string staleFolder = ".velthane-" + std::to_string(gone) + "-2.tmp";
+  for (const std::string& name : {stale, running, std::string(".velthane-notes.tmp"), std::string("velthane-1-1.tmp")})
+    WriteBytes(folder / name, "half a file");
+  fs::create_directory(folder / staleFolder);
+  RecordingDisplay display;
+
+  EXPECT_EQ(Translate(display), TranslateOutcome::Translated);
+
+  Names kept{staleFolder, running, ".velthane-notes.tmp", "Morrowind.bak", "Morrowind.ini", "velthane-1-1.tmp"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(ListFolder(folder.path()), kept);
 }
 
 TEST(Translate, ReadOnlyIniFailsAtTheFirstRowAndStaysAsItWas) {

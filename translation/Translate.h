@@ -20,6 +20,8 @@ enum class TranslateOutcome { IniNotFound, Translated };
 
 // Runs the command once. A failed write ends it at that row with
 // EIniFileException, rows before it staying written; no message is shown then.
+// Runs in one folder take turns: a second one waits for the first to finish
+// (for a while, then fails as a write would).
 TranslateOutcome Translate(MessageDisplay& display);
 
 namespace messages {
@@ -31,6 +33,8 @@ inline constexpr std::string_view kTranslatedKeptBackup =
     "\"Morrowind.ini\" Traducido correctamente, se ha conservado la copia de seguridad existente \"Morrowind.bak\"";
 inline constexpr std::string_view kTranslatedWithoutBackup =
     "\"Morrowind.ini\" Traducido correctamente, pero no se pudo hacer la copia de seguridad \"Morrowind.bak\"";
+inline constexpr std::string_view kTranslatedBackupUnusable =
+    "\"Morrowind.ini\" Traducido correctamente, pero no hay copia de seguridad: ya existe un \"Morrowind.bak\" que no es una copia válida";
 }  // namespace messages
 
 }  // namespace velthane

@@ -2,6 +2,7 @@
 
 #include "framework/Application.h"
 #include "framework/Resources.h"
+#include "platform/File.h"
 #include "translation/Translate.h"
 
 namespace velthane {
@@ -36,6 +37,7 @@ void TMainForm::TraducirClick(TObject*) {
 void TMainForm::Button1Click(TObject*) { Application.Terminate(); }
 
 void ProgramMain() {
+  platform::ReportFileLimitsAsErrors();
   Application.Initialize();
   Application.Title = "Velthane by Talvor";
   Application.CreateForm(MainForm);

@@ -2,6 +2,7 @@
 // Runs the real console companion as a child process.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,16 @@ std::string CliProgram();
 int StartProcess(const std::string& program, const std::vector<std::string>& args,
                  const std::filesystem::path& folder);
 
+int CurrentProcessId();
+
 // Kills the process at once, as a crash or a power cut would stop it, and
 // waits until it is gone.
 void KillProcess(int pid);
 
-// Runs `program` with `args` in `folder` and waits for it.
+// Runs `program` with `args` in `folder` and waits for it. On POSIX,
+// `inChild` runs in the new process just before the program starts (to lower
+// a limit or change a stream, say); Windows has no such moment.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& folder);
+                         const std::filesystem::path& folder, const std::function<void()>& inChild = {});
 
 }  // namespace velthane::test

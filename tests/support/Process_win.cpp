@@ -12,6 +12,8 @@ namespace velthane::test {
 
 std::string CliProgram() { return HostPath(VELTHANE_CLI); }
 
+int CurrentProcessId() { return static_cast<int>(::GetCurrentProcessId()); }
+
 namespace {
 
 std::wstring Quoted(const std::string& arg) { return L"\"" + platform::Widen(arg) + L"\""; }
@@ -79,7 +81,7 @@ void KillProcess(int pid) {
 }
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const fs::path& folder) {
+                         const fs::path& folder, const std::function<void()>&) {
   Pipe out, err;
   const PROCESS_INFORMATION process = Start(program, args, folder, out.write, err.write);
   ::WaitForSingleObject(process.hProcess, INFINITE);

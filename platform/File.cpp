@@ -1,0 +1,200 @@
+// The portable flows of the file layer; the system calls are in FileSystem.h.
+
+#include "platform/File.h"
+
+#include <charconv>
+#include <new>
+
+#include "platform/FileSystem.h"
+
+namespace velthane::platform {
+
+bool FileExists(const std::string& path) {
+  const auto place = sys::Locate(path, true);
+  sys::FileInfo info;
+  return place && sys::Inspect(*place, info) && info.regular;
+}
+
+namespace {
+
+// Reads the open file to its end. The buffer starts one byte larger than the
+// size seen at opening, so reaching the end needs no second buffer; it still
+// follows a file that grows meanwhile.
+bool ReadToEnd(const sys::Handle& file, std::uint64_t sizeHint, std::string& out) {
+  out.resize(static_cast<std::size_t>(sizeHint) + 1);
+  std::size_t done = 0;
+  for (;;) {
+    if (done == out.size()) out.resize(done + 65536);
+    const std::ptrdiff_t got = sys::ReadSome(file, out.data() + done, out.size() - done);
+    if (got < 0) return false;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  out.resize(done);
+  return true;
+}
+
+// Reads the file that `path` names, and what is known of it.
+ReadOutcome Read(const std::string& path, std::string& out, sys::FileInfo& info) {
+  out.clear();
+  const auto place = sys::Locate(path, true);
+  if (!place) return ReadOutcome::Failed;
+  bool missing = false;
+  const sys::Handle file = sys::OpenForReading(*place, info, missing);
+  if (!file) return missing ? ReadOutcome::Missing : ReadOutcome::Failed;
+  if (!info.regular) return ReadOutcome::Failed;
+  try {
+    return ReadToEnd(file, info.version.size, out) ? ReadOutcome::Read : ReadOutcome::Failed;
+  } catch (const std::bad_alloc&) {
+    out = std::string();
+    return ReadOutcome::Failed;
+  }
+}
+
+// True when the file is still the version read and holds the same bytes.
+// Compared a chunk at a time: no second copy of a large file in memory.
+bool StillHolds(const sys::Place& place, const FileContent& basis) {
+  sys::FileInfo info;
+  bool missing = false;
+  const sys::Handle file = sys::OpenForReading(place, info, missing);
+  if (!file || info.version != basis.version) return false;
+  char chunk[65536];
+  std::size_t done = 0;
+  for (;;) {
+    const std::ptrdiff_t got = sys::ReadSome(file, chunk, sizeof chunk);
+    if (got < 0) return false;
+    if (got == 0) return done == basis.bytes.size();
+    const std::string_view read(chunk, static_cast<std::size_t>(got));
+    if (basis.bytes.compare(done, read.size(), read) != 0) return false;
+    done += read.size();
+  }
+}
+
+}  // namespace
+
+ReadOutcome ReadWholeFile(const std::string& path, FileContent& out) {
+  sys::FileInfo info;
+  const ReadOutcome outcome = Read(path, out.bytes, info);
+  out.version = info.version;
+  return outcome;
+}
+
+namespace {
+
+CopyOutcome Copy(const std::string& from, const std::string& to) {
+  const auto target = sys::Locate(to, false);
+  if (!target) return CopyOutcome::Failed;
+  // Only a regular file with content is a backup; anything else of that name
+  // is left alone, and said to be no copy.
+  auto existing = [&target] {
+    sys::FileInfo info;
+    if (!sys::Inspect(*target, info)) return CopyOutcome::Failed;
+    return info.regular && info.version.size > 0 ? CopyOutcome::TargetExists : CopyOutcome::TargetUnusable;
+  };
+  sys::FileInfo present;
+  if (!sys::Inspect(*target, present)) return CopyOutcome::Failed;
+  if (present.exists) return existing();
+
+  std::string content;
+  sys::FileInfo source;
+  if (Read(from, content, source) != ReadOutcome::Read) return CopyOutcome::Failed;
+  sys::StagedFile staged(*target);
+  // The player who owns the file can read the copy back even when the copy
+  // was made by someone else (root, say).
+  if (!staged.ok() || !staged.Write(content) || !staged.TakeMetadataOf(source, false) || !staged.Sync())
+    return CopyOutcome::Failed;
+  switch (staged.PublishNew(*target)) {
+    case sys::Publish::Done:
+      return sys::SyncFolder(*target) ? CopyOutcome::Copied : CopyOutcome::Failed;
+    case sys::Publish::NameTaken:
+      return existing();
+    default:
+      return CopyOutcome::Failed;
+  }
+}
+
+}  // namespace
+
+CopyOutcome CopyFileNoReplace(const std::string& from, const std::string& to) {
+  try {
+    return Copy(from, to);
+  } catch (const std::bad_alloc&) {
+    return CopyOutcome::Failed;
+  }
+}
+
+ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& basis,
+                                   std::span<const std::string_view> parts) {
+  const auto place = sys::Locate(path, true);
+  if (!place) return ReplaceOutcome::Failed;
+  sys::FileInfo info;
+  if (!sys::Inspect(*place, info) || !info.exists || !info.regular || !info.writable)
+    return ReplaceOutcome::Failed;
+  if (info.version != basis.version) return ReplaceOutcome::Changed;
+
+  sys::StagedFile staged(*place);
+  if (!staged.ok()) return ReplaceOutcome::Failed;
+  for (const std::string_view part : parts)
+    if (!staged.Write(part)) return ReplaceOutcome::Failed;
+  if (!staged.TakeMetadataOf(info, true) || !staged.Sync()) return ReplaceOutcome::Failed;
+  // Another program may have rewritten the file in place meanwhile; its
+  // content, half-written perhaps, must not be built on.
+  if (!StillHolds(*place, basis)) return ReplaceOutcome::Changed;
+  switch (staged.PublishOver(*place, basis.version)) {
+    case sys::Publish::Done:
+      return ReplaceOutcome::Replaced;
+    case sys::Publish::Changed:
+      return ReplaceOutcome::Changed;
+    default:
+      return ReplaceOutcome::Failed;
+  }
+}
+
+bool SyncFolderOf(const std::string& path) {
+  const auto place = sys::Locate(path, true);
+  return place && sys::SyncFolder(*place);
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  try {
+    for (const bool followLinks : {false, true}) {
+      const auto place = sys::Locate(path, followLinks);
+      if (!place) continue;
+      for (const std::string& name : sys::TemporariesIn(*place)) {
+        const auto process = sys::ProcessOfTemporary(name);
+        if (process && *process != sys::CurrentProcess() && sys::ProcessIsGone(*process))
+          sys::RemoveTemporary(*place, name);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    // Tidying up only; the next run tries again.
+  }
+}
+
+namespace sys {
+
+std::string TemporaryName(std::uint64_t process, unsigned counter) {
+  return ".velthane-" + std::to_string(process) + "-" + std::to_string(counter) + ".tmp";
+}
+
+std::optional<std::uint64_t> ProcessOfTemporary(std::string_view name) {
+  constexpr std::string_view prefix = ".velthane-", suffix = ".tmp";
+  if (!name.starts_with(prefix) || !name.ends_with(suffix)) return std::nullopt;
+  name = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  // <process>-<counter>, both plain decimal numbers.
+  auto number = [](std::string_view digits, std::uint64_t& value) {
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    return !digits.empty() && error == std::errc() && stop == end;
+  };
+  const auto dash = name.find('-');
+  std::uint64_t process = 0, counter = 0;
+  if (dash == std::string_view::npos || !number(name.substr(0, dash), process) ||
+      !number(name.substr(dash + 1), counter))
+    return std::nullopt;
+  return process;
+}
+
+}  // namespace sys
+
+}  // namespace velthane::platform

@@ -1,0 +1,135 @@
+#pragma once
+// What each platform provides to the portable flows of File.cpp: finding
+// where a path leads, looking at a file, reading it, and staging a new file
+// that takes a name only once it is complete. One body per platform
+// (File_posix.cpp, File_win.cpp); nothing outside platform/ uses this.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/File.h"
+
+namespace velthane::platform::sys {
+
+#ifdef _WIN32
+using NativeHandle = void*;
+inline const NativeHandle kNoHandle = nullptr;
+#else
+using NativeHandle = int;
+inline constexpr NativeHandle kNoHandle = -1;
+#endif
+
+// An open file or folder, closed with the object.
+class Handle {
+ public:
+  Handle() = default;
+  explicit Handle(NativeHandle value) : value_(value) {}
+  Handle(Handle&& other) noexcept : value_(other.release()) {}
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  ~Handle() { reset(); }
+
+  explicit operator bool() const { return value_ != kNoHandle; }
+  NativeHandle get() const { return value_; }
+  NativeHandle release() {
+    const NativeHandle value = value_;
+    value_ = kNoHandle;
+    return value;
+  }
+  void reset(NativeHandle value = kNoHandle);
+
+ private:
+  NativeHandle value_ = kNoHandle;
+};
+
+// Where a file is: its folder and its name there. On POSIX the folder is held
+// open, so that nothing above it is looked up again (a path too long for the
+// system, or through a folder the user may not search, still works); on
+// Windows `name` is the whole path.
+struct Place {
+  Handle folder;
+  std::string name;
+};
+
+// The place of `path` itself, or, with `followLinks`, of the file it finally
+// names, each link read relative to its own folder. Empty when a link cannot
+// be followed or the folder cannot be opened.
+std::optional<Place> Locate(const std::string& path, bool followLinks);
+
+// What the flows need to know of a file (links not followed).
+struct FileInfo {
+  bool exists = false;
+  bool regular = false;    // a plain file, not a link, folder or device
+  bool writable = false;   // has a write permission bit (POSIX) or lacks the
+                           // read-only attribute (Windows), and the user may write it
+  FileVersion version;
+  std::uint32_t mode = 0;  // POSIX permissions; Windows attributes
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+};
+
+// False when the system cannot tell; a missing file is exists == false.
+bool Inspect(const Place& place, FileInfo& info);
+
+// Opens the file for reading, with what Inspect tells of the open file.
+// An empty handle, and `missing` set when there is no such file.
+Handle OpenForReading(const Place& place, FileInfo& info, bool& missing);
+
+// Reads up to `size` bytes: the count read, 0 at the end, -1 on failure.
+std::ptrdiff_t ReadSome(const Handle& file, char* buffer, std::size_t size);
+
+enum class Publish { Done, NameTaken, Changed, Failed };
+
+// A new file in a place's folder that takes a name there only once it is
+// complete and flushed. Until then it has no name or a hidden temporary one
+// (TemporaryName), which the system or the destructor removes.
+class StagedFile {
+ public:
+  explicit StagedFile(const Place& beside);
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  bool ok() const { return static_cast<bool>(file_); }
+  bool Write(std::string_view data);
+  // Takes the permissions, owner and group (POSIX) or attributes (Windows)
+  // of `source`. With `exactOwner`, false when the owner or group cannot be
+  // made the source's; otherwise they are kept where the rights allow.
+  bool TakeMetadataOf(const FileInfo& source, bool exactOwner);
+  bool Sync();
+  // Gives the file the place's name, which nothing may have yet.
+  Publish PublishNew(const Place& as);
+  // Puts the file in place of the place's file, if that is still `expected`.
+  Publish PublishOver(const Place& at, const FileVersion& expected);
+
+ private:
+  const Place& beside_;
+  Handle file_;
+  std::string name_;         // its temporary name, while it has one
+  std::uint32_t mode_ = 0;   // attributes to give it when it is published (Windows)
+};
+
+// Flushes the folder's list of names to disk.
+bool SyncFolder(const Place& place);
+
+// Names in the place's folder that look like this program's temporaries.
+std::vector<std::string> TemporariesIn(const Place& place);
+// Removes the file `name` of the place's folder, if it is a regular file.
+void RemoveTemporary(const Place& place, const std::string& name);
+
+// This program's temporary names: ".velthane-<process id>-<counter>.tmp".
+std::string TemporaryName(std::uint64_t process, unsigned counter);
+// The process id in such a name; empty for any other name.
+std::optional<std::uint64_t> ProcessOfTemporary(std::string_view name);
+
+std::uint64_t CurrentProcess();
+// True only when the system says that no process of that id exists.
+bool ProcessIsGone(std::uint64_t process);
+
+}  // namespace velthane::platform::sys

@@ -1,0 +1,60 @@
+// Loaded with LD_PRELOAD into a program under test: writes the calls that
+// decide what survives a power cut (fsync, link, rename) to the file named by
+// VELTHANE_SYSCALL_LOG, one line each, in the order they were made:
+//   fsync-folder | fsync-file
+//   link NAME | rename NAME      (NAME: the new name's last part)
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void Log(const std::string& line) {
+  const char* path = std::getenv("VELTHANE_SYSCALL_LOG");
+  if (!path) return;
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const std::string text = line + "\n";
+  (void)!::write(fd, text.data(), text.size());
+  ::close(fd);
+}
+
+std::string LastPart(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+template <class Function>
+Function Next(const char* name) {
+  return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  struct stat st {};
+  const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  const int result = Next<int (*)(int)>("fsync")(fd);
+  if (result == 0) Log(folder ? "fsync-folder" : "fsync-file");
+  return result;
+}
+
+extern "C" int linkat(int oldFolder, const char* oldPath, int newFolder, const char* newPath, int flags) {
+  const int result =
+      Next<int (*)(int, const char*, int, const char*, int)>("linkat")(oldFolder, oldPath, newFolder, newPath, flags);
+  if (result == 0) Log("link " + LastPart(newPath));
+  return result;
+}
+
+extern "C" int renameat(int oldFolder, const char* oldPath, int newFolder, const char* newPath) {
+  const int result = Next<int (*)(int, const char*, int, const char*)>("renameat")(oldFolder, oldPath, newFolder,
+                                                                                   newPath);
+  if (result == 0) Log("rename " + LastPart(newPath));
+  return result;
+}
