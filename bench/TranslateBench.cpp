@@ -3,7 +3,11 @@
 // renaming it into place. Also the run's peak memory, measured on the console
 // companion in a process of its own.
 //
-// usage: velthane-bench SIZE_BYTES [REPEATS]
+// usage: velthane-bench SIZE_BYTES [REPEATS] [brackets]
+//
+// With "brackets" the file is crafted instead: a line of SIZE_BYTES '['
+// before a small game-like file, which a search that looks back from each
+// '[' would take quadratic time over.
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -101,12 +105,13 @@ long PeakMemoryOfCliRun(const fs::path& folder) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: velthane-bench SIZE_BYTES [REPEATS]\n");
+    std::fprintf(stderr, "usage: velthane-bench SIZE_BYTES [REPEATS] [brackets]\n");
     return 64;
   }
   const std::size_t size = std::stoull(argv[1]);
   const int repeats = argc > 2 ? std::stoi(argv[2]) : 5;
-  std::string ini = GameLikeIni(size);
+  const bool brackets = argc > 3 && std::string(argv[3]) == "brackets";
+  std::string ini = brackets ? std::string(size, '[') + "\r\n" + GameLikeIni(30000) : GameLikeIni(size);
 
   const fs::path folder = fs::temp_directory_path() / ("velthane-bench-" + std::to_string(::getpid()));
   fs::create_directories(folder);
@@ -141,7 +146,7 @@ int main(int argc, char** argv) {
 
   const double run = Median(runs), floor = Median(floors);
   const double limitKiB = 3.0 * double(fileSize) / 1024 + 4096;
-  std::printf("size %9zu B  run %9.2f ms  floor %9.2f ms  run/floor %5.2f  peak %7ld KiB (limit %7.0f KiB)\n",
-              fileSize, run, floor, run / floor, peakKiB, limitKiB);
+  std::printf("%-8s %9zu B  run %9.2f ms  floor %9.2f ms  run/floor %5.2f  peak %7ld KiB (limit %7.0f KiB)\n",
+              brackets ? "brackets" : "game", fileSize, run, floor, run / floor, peakKiB, limitKiB);
   return 0;
 }

@@ -1,7 +1,12 @@
 # Shared by the end-to-end scripts: a scratch folder with the fixture as
 # Morrowind.ini, a private Xvfb in DISPLAY, and clean-up of both and of the
 # program under test ($app_pid) on exit. Source it with the fixture's path
-# in $fixture.
+# in $fixture. Without Xvfb or xdotool (a desktop without them, say) the
+# test reports itself skipped: CTest takes status 77 as "skipped".
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+done
 
 work=$(mktemp -d)
 xvfb_pid=""
