@@ -16,8 +16,11 @@ namespace {
 // unknown or misspelt key can be named.
 class Keys {
  public:
-  Keys(const IniSection& section, std::string_view className)
-      : section_(section), className_(className) {}
+  Keys(const IniSection& section, std::string_view className) : section_(section), className_(className) {
+    std::set<std::string> seen;
+    for (const IniKey& key : section_.keys)
+      if (!seen.insert(key.name).second) Fail("duplicated key " + key.name, key.line);
+  }
 
   [[noreturn]] void Fail(const std::string& what, int line = 0) const {
     throw EFormError("window description of " + std::string(className_) + ", line " +
@@ -65,6 +68,19 @@ class Keys {
                   {{"bvNone", TBevelCut::bvNone}, {"bvLowered", TBevelCut::bvLowered}, {"bvRaised", TBevelCut::bvRaised}});
   }
 
+  TColor Color(std::string_view name, TColor fallback) {
+    return Choice(name, fallback,
+                  {{"clBtnFace", TColor::clBtnFace},
+                   {"clWindowText", TColor::clWindowText},
+                   {"clBtnHighlight", TColor::clBtnHighlight},
+                   {"clBtnShadow", TColor::clBtnShadow}});
+  }
+
+  TPosition Position(std::string_view name) {
+    return Choice(name, TPosition::poDesigned,
+                  {{"poDesigned", TPosition::poDesigned}, {"poDesktopCenter", TPosition::poDesktopCenter}});
+  }
+
   TAlignment Alignment(std::string_view name) {
     return Choice(name, TAlignment::taCenter,
                   {{"taLeftJustify", TAlignment::taLeftJustify},
@@ -109,7 +125,7 @@ std::vector<TButton*> TForm::TabStops() const {
   };
   std::vector<TButton*> stops;
   for (const auto& control : controls_)
-    if (auto* button = dynamic_cast<TButton*>(control.get())) stops.push_back(button);
+    if (control->Kind() == TControlKind::Button) stops.push_back(static_cast<TButton*>(control.get()));
   std::stable_sort(stops.begin(), stops.end(),
                    [&](const TButton* a, const TButton* b) { return path(a) < path(b); });
   return stops;
@@ -129,11 +145,11 @@ void TForm::Load(std::string_view description) {
   Caption = window.Text("Caption");
   Width = window.Number("Width", 0);
   Height = window.Number("Height", 0);
-  Position = window.Text("Position");
-  Color = window.Text("Color");
+  Position = window.Position("Position");
+  Color = window.Color("Color", TColor::clBtnFace);
   FontName = window.Text("Font.Name");
   FontSize = window.Number("Font.Size", 8);
-  FontColor = window.Text("Font.Color");
+  FontColor = window.Color("Font.Color", TColor::clWindowText);
   Icon = window.Resource("Icon", IconName);
   window.CheckAllUsed();
 
@@ -143,36 +159,45 @@ void TForm::Load(std::string_view description) {
     Keys keys(section, ClassName());
     if (FindControl(section.name) || section.name == Name) keys.Fail("a second control of that name");
 
-    const std::string kind = keys.Text("Kind", true);
+    if (!keys.Find("Kind")) keys.Fail("missing Kind");
     std::unique_ptr<TControl> control;
-    if (kind == "TButton") {
-      auto button = std::make_unique<TButton>();
-      if (const IniKey* onClick = keys.Find("OnClick")) {
-        const auto handler = members.handlers_.find(onClick->value);
-        if (handler == members.handlers_.end())
-          keys.Fail(std::string(ClassName()) + " has no handler " + onClick->value, onClick->line);
-        button->OnClick = handler->second;
+    switch (keys.Choice("Kind", TControlKind::Button,
+                        {{"TButton", TControlKind::Button},
+                         {"TPanel", TControlKind::Panel},
+                         {"TImage", TControlKind::Image}})) {
+      case TControlKind::Button: {
+        auto button = std::make_unique<TButton>();
+        if (const IniKey* onClick = keys.Find("OnClick")) {
+          const auto handler = members.handlers_.find(onClick->value);
+          if (handler == members.handlers_.end())
+            keys.Fail(std::string(ClassName()) + " has no handler " + onClick->value, onClick->line);
+          button->OnClick = handler->second;
+        }
+        control = std::move(button);
+        break;
       }
-      control = std::move(button);
-    } else if (kind == "TPanel") {
-      auto panel = std::make_unique<TPanel>();
-      panel->BevelInner = keys.Bevel("BevelInner", TBevelCut::bvNone);
-      panel->BevelOuter = keys.Bevel("BevelOuter", TBevelCut::bvRaised);
-      panel->Alignment = keys.Alignment("Alignment");
-      control = std::move(panel);
-    } else if (kind == "TImage") {
-      auto image = std::make_unique<TImage>();
-      image->Picture = keys.Resource("Picture", image->PictureName);
-      control = std::move(image);
-    } else {
-      keys.Fail("unknown control kind " + kind);
+      case TControlKind::Panel: {
+        auto panel = std::make_unique<TPanel>();
+        panel->BevelInner = keys.Bevel("BevelInner", TBevelCut::bvNone);
+        panel->BevelOuter = keys.Bevel("BevelOuter", TBevelCut::bvRaised);
+        panel->Alignment = keys.Alignment("Alignment");
+        control = std::move(panel);
+        break;
+      }
+      case TControlKind::Image: {
+        auto image = std::make_unique<TImage>();
+        image->Picture = keys.Resource("Picture", image->PictureName);
+        control = std::move(image);
+        break;
+      }
     }
 
     control->Name = section.name;
     const std::string parent = keys.Text("Parent", true);
     if (parent != Name) {
       control->Parent = FindControl(parent);
-      if (!dynamic_cast<TPanel*>(control->Parent)) keys.Fail("Parent is not the form or an earlier panel: " + parent);
+      if (!control->Parent || control->Parent->Kind() != TControlKind::Panel)
+        keys.Fail("Parent is not the form or an earlier panel: " + parent);
     }
     control->Left = keys.Number("Left", 0);
     control->Top = keys.Number("Top", 0);

@@ -13,8 +13,11 @@
 //   Width=337                      Left=48
 //   Height=223                     ...
 //
-// Anything the framework does not know (a kind, a key, a handler, a parent,
-// a picture) stops the form's creation with EFormError naming it.
+// The description is checked here, once: anything the framework does not
+// know (a kind, a key, a value of a key with a fixed set of values, a
+// handler, a parent, a picture) and anything given twice (a key in one
+// section, a control) stops the form's creation with EFormError naming it.
+// The back ends only draw what a loaded form holds.
 
 #include <functional>
 #include <map>
@@ -40,9 +43,20 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
+// The system colours a description may name; each platform has its own shade.
+enum class TColor { clBtnFace, clWindowText, clBtnHighlight, clBtnShadow };
+// Where the window first appears: where the platform puts new windows, or in
+// the middle of the primary monitor's work area (clear of task bars, and
+// never across two monitors).
+enum class TPosition { poDesigned, poDesktopCenter };
+// What a control is, for back ends to switch on: a kind left out of a switch
+// is a compiler warning.
+enum class TControlKind { Button, Panel, Image };
 
 class TControl : public TObject {
  public:
+  virtual TControlKind Kind() const = 0;
+
   std::string Name;
   TControl* Parent = nullptr;  // null: the form itself
   int Left = 0, Top = 0, Width = 0, Height = 0;
@@ -52,11 +66,13 @@ class TControl : public TObject {
 
 class TButton : public TControl {
  public:
+  TControlKind Kind() const override { return TControlKind::Button; }
   TNotifyEvent OnClick;
 };
 
 class TPanel : public TControl {
  public:
+  TControlKind Kind() const override { return TControlKind::Panel; }
   TBevelCut BevelInner = TBevelCut::bvNone;
   TBevelCut BevelOuter = TBevelCut::bvRaised;
   TAlignment Alignment = TAlignment::taCenter;
@@ -64,6 +80,7 @@ class TPanel : public TControl {
 
 class TImage : public TControl {
  public:
+  TControlKind Kind() const override { return TControlKind::Image; }
   std::string PictureName;
   std::string_view Picture;  // the picture file's bytes (JPEG, PNG)
 };
@@ -92,13 +109,17 @@ class TForm : public TObject {
   std::string Name;
   std::string Caption;
   int Width = 0, Height = 0;  // outer size, frame included
-  std::string Position;       // "poDesktopCenter" or "poDesigned"
-  std::string Color;          // a system colour name, such as "clBtnFace"
+  TPosition Position = TPosition::poDesigned;
+  TColor Color = TColor::clBtnFace;
   std::string FontName;
   int FontSize = 8;           // points; laid out for 96 pixels per inch
-  std::string FontColor;
+  TColor FontColor = TColor::clWindowText;
   std::string IconName;
-  std::string_view Icon;      // the icon file's bytes (PNG)
+  std::string_view Icon;      // the icon file's bytes (ICO: every size drawn)
+
+  // The font's height in pixels: the window is laid out for 96 pixels per
+  // inch and never rescaled, whatever the screen's own setting.
+  int FontPixelHeight() const { return (FontSize * 96 + 36) / 72; }
 
   // In description order; parents come before their children.
   const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws the banner (banner.jpg, 300x90) and the window icon (icon.png and
-# icon.ico, 32x32): an amber sky over ash, a volcano's outline, and the name.
-# Needs ImageMagick 6 and the DejaVu fonts (Debian: imagemagick, fonts-dejavu-core).
+# Draws the banner (banner.jpg, 300x90) and the window icon (icon-SIZE.png and
+# icon.ico, 16 to 256 pixels): an amber sky over ash, a volcano's outline, and
+# the name. Needs ImageMagick 6, bc and the DejaVu fonts (Debian: imagemagick,
+# bc, fonts-dejavu-core).
 set -euo pipefail
 cd "$(dirname "$0")"
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
@@ -32,11 +33,41 @@ convert scene2.png -font "$serif" -pointsize 34 -gravity west \
   -stroke none -fill '#f3b35b' -annotate +16-6 'Velthane' \
   -quality 90 -strip -sampling-factor 4:2:0 -interlace none banner.jpg
 
-# Icon: an amber V on an ash-dark tile.
-convert -size 32x32 xc:none -fill '#2a2522' -draw "roundrectangle 0,0 31,31 5,5" \
-  -fill '#c9742a' -draw "roundrectangle 2,20 29,29 3,3" \
-  -font "$sans" -pointsize 26 -gravity center -fill '#f3b35b' -stroke '#2a1608' -strokewidth 1 \
-  -annotate +0-1 'V' -strip icon.png
-convert icon.png \( icon.png -resize 16x16 \) icon.ico
+# Icon: an amber V over an amber band on an ash-dark tile, drawn for each
+# size the systems ask for (16, 24, 32, 48, 256): the small ones on whole
+# pixels of their own, so they stay sharp, the large ones from the 32-pixel
+# design scaled up. icon-SIZE.png for the Linux window and package, icon.ico
+# (all five) for the Windows programs.
+# icon SIZE TILE_RADIUS BAND(x0,y0 x1,y1 r) V(polygon) STROKE
+icon() {
+  local size=$1 radius=$2 band=$3 v=$4 stroke=$5
+  local last=$((size - 1))
+  local outline=()
+  [ "$stroke" != 0 ] && outline=(-stroke '#2a1608' -strokewidth "$stroke")
+  convert -size "${size}x${size}" xc:none \
+    -fill '#2a2522' -draw "roundrectangle 0,0 $last,$last $radius,$radius" \
+    -fill '#c9742a' -draw "roundrectangle $band" \
+    -fill '#f3b35b' "${outline[@]}" -draw "polygon $v" \
+    -strip "PNG32:icon-$size.png"
+}
+icon 16 2 "1,11 14,14 1,1" "2,2 5,2 8,9 11,2 14,2 9,13 7,13" 0
+icon 24 4 "1,15 22,22 2,2" "3.5,3 7.5,3 12,14 16.5,3 20.5,3 13.5,20 10.5,20" 1
+icon 32 5 "2,20 29,29 3,3" "5.5,4 10.5,4 16,19 21.5,4 26.5,4 18.5,27 13.5,27" 1
+# The 32-pixel design at 1.5 and 8 times its size.
+scaled() {
+  local size=$1 k=$2
+  local points="" x y
+  for point in 5.5,4 10.5,4 16,19 21.5,4 26.5,4 18.5,27 13.5,27; do
+    x=${point%,*} y=${point#*,}
+    points+="$(echo "$x * $k" | bc -l | xargs printf '%.1f'),$(echo "$y * $k" | bc -l | xargs printf '%.1f') "
+  done
+  icon "$size" "$(echo "5 * $k" | bc | xargs printf '%.0f')" \
+    "$(printf '%.0f,%.0f %.0f,%.0f %.0f,%.0f' "$(echo "2*$k" | bc)" "$(echo "20*$k" | bc)" \
+      "$(echo "29*$k+$k-1" | bc)" "$(echo "29*$k+$k-1" | bc)" "$(echo "3*$k" | bc)" "$(echo "3*$k" | bc)")" \
+    "$points" "$(printf '%.0f' "$(echo "$k" | bc)")"
+}
+scaled 48 1.5
+scaled 256 8
+convert icon-16.png icon-24.png icon-32.png icon-48.png icon-256.png icon.ico
 
 rm -f sky.png ground.png base.png scene.png specks.png scene2.png

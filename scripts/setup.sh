@@ -18,9 +18,15 @@ ensure_packages() {
 }
 
 # The packages every build needs.
-core_packages=(cmake ninja-build g++ libgtest-dev)
-# The window program on Linux, its tests on a virtual X server, its fonts.
-gui_packages=(qt6-base-dev libgl-dev xvfb xdotool fonts-liberation fonts-dejavu-core)
+core_packages=(cmake ninja-build g++)
+# The test suite.
+test_packages=(libgtest-dev)
+# The window program on Linux: Qt, the X11 and font libraries it asks
+# directly, Qt's own translations, and fonts with the widths it is laid out for.
+gui_packages=(qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev qt6-translations-l10n fonts-liberation
+  fonts-dejavu-core)
+# Its tests on a virtual X server, with and without a window manager.
+gui_test_packages=(xvfb xdotool x11-utils openbox)
 # The Windows programs, cross-built, and Wine to run their tests.
 windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine64 xvfb xdotool)
 

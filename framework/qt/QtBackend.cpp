@@ -1,21 +1,33 @@
 #include "framework/qt/QtBackend.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <map>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "framework/Application.h"
+#include "framework/qt/FontFaces.h"
+#include "framework/qt/FrameExtents.h"
 
 namespace velthane::qt {
 namespace {
@@ -25,23 +37,40 @@ char** gArgv = nullptr;
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// Windows' system colours by their names, taken from the desktop's palette.
-QColor SystemColour(const std::string& name) {
+// Windows' system colours, in the desktop's own shades.
+QColor SystemColour(TColor colour) {
   const QPalette palette = QApplication::palette();
-  if (name == "clBtnFace") return palette.color(QPalette::Button);
-  if (name == "clWindowText") return palette.color(QPalette::WindowText);
-  if (name == "clBtnHighlight") return palette.color(QPalette::Light);
-  if (name == "clBtnShadow") return palette.color(QPalette::Dark);
-  throw std::runtime_error("unknown colour " + name);
+  switch (colour) {
+    case TColor::clBtnFace:
+      return palette.color(QPalette::Button);
+    case TColor::clWindowText:
+      return palette.color(QPalette::WindowText);
+    case TColor::clBtnHighlight:
+      return palette.color(QPalette::Light);
+    case TColor::clBtnShadow:
+      return palette.color(QPalette::Dark);
+  }
+  return {};
 }
 
-// The description's font: laid out for 96 pixels per inch, so a size in
-// points becomes a fixed pixel height, whatever the screen's own setting.
+// The description's font, then faces with the same widths as the fonts a
+// Windows desktop draws it with, so that every text fits as laid out:
+// Liberation Sans and Arimo by name, then whatever fontconfig puts in for
+// Arial and Helvetica. A fixed pixel height: laid out for 96 pixels per inch.
 QFont FormFont(const TForm& form) {
   QFont font;
-  font.setFamilies({Q(form.FontName), "Microsoft Sans Serif", "Liberation Sans", "Arimo", "DejaVu Sans"});
+  font.setFamilies(QStringList{Q(form.FontName), "Microsoft Sans Serif", "Liberation Sans", "Arimo"} +
+                   FacesFontconfigPicks({"Arial", "Helvetica"}));
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize((form.FontSize * 96 + 36) / 72);
+  font.setPixelSize(form.FontPixelHeight());
+  return font;
+}
+
+// `font`, made smaller where the face the desktop has is too wide for the
+// text to fit `width` pixels.
+QFont FittedFont(QFont font, const QString& text, int width) {
+  while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
+    font.setPixelSize(font.pixelSize() - 1);
   return font;
 }
 
@@ -52,11 +81,51 @@ QPixmap Picture(std::string_view bytes, const std::string& name) {
   return pixmap;
 }
 
+// Every size drawn in the icon file, so that the desktop never has to scale.
+QIcon Icon(std::string_view bytes, const std::string& name) {
+  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  QIcon icon;
+  do {
+    const QImage image = reader.read();
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  } while (reader.jumpToNextImage());
+  if (icon.isNull()) throw std::runtime_error("the icon " + name + " cannot be decoded");
+  return icon;
+}
+
+// Places a window that is about to appear: its client area sized so that,
+// frame included, it is `outer` (when given), and the whole centred on the
+// primary monitor's work area (when asked). False when the frame is not known
+// yet: some platforms know it on creating the window, an X11 window manager
+// may say beforehand what it will add, others add it only once mapped.
+bool PlaceBeforeMapping(QWidget& window, std::optional<QSize> outer, bool centre) {
+  const QRect client = window.geometry(), whole = window.frameGeometry();
+  // What Qt knows of the frame already; move() places that frame.
+  const QMargins known(client.left() - whole.left(), client.top() - whole.top(), whole.right() - client.right(),
+                       whole.bottom() - client.bottom());
+  const std::optional<QMargins> told = FrameBeforeShow(window);
+  const QMargins frame = told.value_or(known);
+  if (outer) window.resize(outer->shrunkBy(frame));
+  if (centre) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size = window.size().grownBy(frame);
+    window.move(area.x() + (area.width() - size.width()) / 2 + frame.left() - known.left(),
+                area.y() + (area.height() - size.height()) / 2 + frame.top() - known.top());
+  }
+  return told.has_value() || !known.isNull();
+}
+
 // A panel with Windows-style bevels: the outer one at the edge, the inner one
-// just inside it, each a pixel wide; the caption in the middle.
+// just inside it, each a pixel wide; the caption in the middle, in a font
+// that lets it fit.
 class PanelWidget : public QWidget {
  public:
-  PanelWidget(const TPanel& panel, QWidget* parent) : QWidget(parent), panel_(panel) {}
+  PanelWidget(const TPanel& panel, QWidget* parent) : QWidget(parent), panel_(panel) {
+    if (!panel_.Caption.empty()) setFont(FittedFont(font(), Q(panel_.Caption), TextWidth()));
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -64,45 +133,95 @@ class PanelWidget : public QWidget {
     QRect rect = this->rect();
     for (const TBevelCut bevel : {panel_.BevelOuter, panel_.BevelInner}) {
       if (bevel == TBevelCut::bvNone) continue;
-      const QColor light = SystemColour("clBtnHighlight");
-      const QColor dark = SystemColour("clBtnShadow");
-      const QColor& topLeft = bevel == TBevelCut::bvRaised ? light : dark;
-      const QColor& bottomRight = bevel == TBevelCut::bvRaised ? dark : light;
-      painter.setPen(topLeft);
+      const QColor light = SystemColour(TColor::clBtnHighlight);
+      const QColor dark = SystemColour(TColor::clBtnShadow);
+      painter.setPen(bevel == TBevelCut::bvRaised ? light : dark);
       painter.drawLine(rect.topLeft(), rect.topRight());
       painter.drawLine(rect.topLeft(), rect.bottomLeft());
-      painter.setPen(bottomRight);
+      painter.setPen(bevel == TBevelCut::bvRaised ? dark : light);
       painter.drawLine(rect.bottomLeft(), rect.bottomRight());
       painter.drawLine(rect.topRight(), rect.bottomRight());
       rect.adjust(1, 1, -1, -1);
     }
     if (panel_.Caption.empty()) return;
-    const Qt::Alignment horizontal = panel_.Alignment == TAlignment::taLeftJustify    ? Qt::AlignLeft
-                                     : panel_.Alignment == TAlignment::taRightJustify ? Qt::AlignRight
-                                                                                      : Qt::AlignHCenter;
+    Qt::Alignment horizontal = Qt::AlignHCenter;
+    switch (panel_.Alignment) {
+      case TAlignment::taLeftJustify:
+        horizontal = Qt::AlignLeft;
+        break;
+      case TAlignment::taCenter:
+        break;
+      case TAlignment::taRightJustify:
+        horizontal = Qt::AlignRight;
+        break;
+    }
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect, static_cast<int>(horizontal | Qt::AlignVCenter), Q(panel_.Caption));
   }
 
  private:
+  // Inside the bevels.
+  int TextWidth() const {
+    const int bevels = (panel_.BevelOuter != TBevelCut::bvNone) + (panel_.BevelInner != TBevelCut::bvNone);
+    return panel_.Width - 2 * bevels;
+  }
+
   const TPanel& panel_;
 };
 
-// The form's window. Closing it through its frame ends the program, as
-// "Salir" does.
+// The form's window. It takes its size and place before it first appears;
+// closing it through its frame ends the program, as "Salir" does.
 class FormWindow : public QWidget {
+ public:
+  explicit FormWindow(const TForm& form) : form_(form) {}
+
  protected:
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    const bool centre = form_.Position == TPosition::poDesktopCenter;
+    // Where the window manager does not say beforehand what frame it adds,
+    // the outer size is fitted once the frame is there: at once where the
+    // platform knows it on showing, a little later where a window manager
+    // adds it after mapping.
+    if (!PlaceBeforeMapping(*this, QSize(form_.Width, form_.Height), centre))
+      for (const int delay : {0, 100}) QTimer::singleShot(delay, this, [this, centre] { FitFrame(centre); });
+  }
+
   void closeEvent(QCloseEvent* event) override {
     event->accept();
     Application.Terminate();
   }
+
+ private:
+  void FitFrame(bool centre) {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(form_.Width - frame.width(), form_.Height - frame.height());
+    if (!centre) return;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect outer = frameGeometry();
+    move(pos() + QPoint(area.x() + (area.width() - outer.width()) / 2 - outer.x(),
+                        area.y() + (area.height() - outer.height()) / 2 - outer.y()));
+  }
+
+  const TForm& form_;
+  bool placed_ = false;
 };
 
-void CentreOnDesktop(QWidget& window) {
-  const QRect desktop = window.screen()->geometry();
-  const QRect frame = window.frameGeometry();
-  window.move(desktop.center() - QPoint(frame.width() / 2, frame.height() / 2) + (window.pos() - frame.topLeft()));
-}
+// A modal dialog centred on the primary monitor's work area before it first
+// appears.
+template <class Dialog>
+class Centred : public Dialog {
+ public:
+  using Dialog::Dialog;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    Dialog::showEvent(event);
+    PlaceBeforeMapping(*this, std::nullopt, true);
+  }
+};
 
 class QtBackend : public Backend {
  public:
@@ -111,10 +230,14 @@ class QtBackend : public Backend {
     static char name[] = "velthane";
     static char* noArgv[] = {name, nullptr};
     app_ = std::make_unique<QApplication>(gArgc ? *gArgc : noArgc, gArgc ? gArgv : noArgv);
+    // Qt's own texts (the error box's button) in the player's language.
+    auto* translator = new QTranslator(app_.get());
+    if (translator->load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(translator);
   }
 
   void CreateFormWindow(TForm& form) override {
-    auto window = std::make_unique<FormWindow>();
+    auto window = std::make_unique<FormWindow>(form);
     window->setObjectName(Q(form.Name));
     window->setWindowTitle(Q(form.Caption));
     window->setFont(FormFont(form));
@@ -124,27 +247,33 @@ class QtBackend : public Backend {
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     // The application's icon, so that message boxes carry it too.
-    if (!form.Icon.empty()) QApplication::setWindowIcon(QIcon(Picture(form.Icon, form.IconName)));
-    // The outer size; once the window manager has added its frame, the
-    // client area is shrunk to keep the outer size (see FitFrame).
+    if (!form.Icon.empty()) QApplication::setWindowIcon(Icon(form.Icon, form.IconName));
     window->resize(form.Width, form.Height);
 
     std::map<const TControl*, QWidget*> widgets;
     for (const auto& control : form.Controls()) {
       QWidget* parent = control->Parent ? widgets.at(control->Parent) : window.get();
       QWidget* widget = nullptr;
-      if (auto* button = dynamic_cast<TButton*>(control.get())) {
-        auto* push = new QPushButton(Q(button->Caption), parent);
-        push->setAutoDefault(true);  // Enter presses the focused button, as on Windows
-        QObject::connect(push, &QPushButton::clicked, [button] { Application.Click(*button); });
-        widget = push;
-      } else if (auto* panel = dynamic_cast<TPanel*>(control.get())) {
-        widget = new PanelWidget(*panel, parent);
-      } else if (auto* image = dynamic_cast<TImage*>(control.get())) {
-        auto* label = new QLabel(parent);
-        label->setPixmap(Picture(image->Picture, image->PictureName));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        widget = label;
+      switch (control->Kind()) {
+        case TControlKind::Button: {
+          auto* button = static_cast<TButton*>(control.get());
+          auto* push = new QPushButton(Q(button->Caption), parent);
+          push->setAutoDefault(true);  // Enter presses the focused button, as on Windows
+          QObject::connect(push, &QPushButton::clicked, [button] { Application.Click(*button); });
+          widget = push;
+          break;
+        }
+        case TControlKind::Panel:
+          widget = new PanelWidget(static_cast<const TPanel&>(*control), parent);
+          break;
+        case TControlKind::Image: {
+          const auto& image = static_cast<const TImage&>(*control);
+          auto* label = new QLabel(parent);
+          label->setPixmap(Picture(image.Picture, image.PictureName));
+          label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+          widget = label;
+          break;
+        }
       }
       widget->setObjectName(Q(control->Name));
       widget->setGeometry(control->Left, control->Top, control->Width, control->Height);
@@ -168,14 +297,7 @@ class QtBackend : public Backend {
 
   void Run(TForm& form) override {
     QWidget& window = *windows_.at(&form);
-    const bool firstShow = !window.isVisible() && !shown_[&form];
     window.show();
-    if (firstShow) {
-      shown_[&form] = true;
-      FitFrame(form);
-      // Window managers add the frame after mapping; fit again once they have.
-      QTimer::singleShot(100, &window, [this, &form] { FitFrame(form); });
-    }
     window.activateWindow();
     if (QWidget* first = firstStop_[&form]) first->setFocus(Qt::OtherFocusReason);
     QApplication::exec();
@@ -184,8 +306,8 @@ class QtBackend : public Backend {
   void Quit() override { QApplication::quit(); }
 
   void ShowMessage(const std::string& title, const std::string& text) override {
-    QDialog dialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                Qt::MSWindowsFixedSizeDialogHint);
+    Centred<QDialog> dialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                         Qt::MSWindowsFixedSizeDialogHint);
     dialog.setObjectName("ShowMessage");
     dialog.setWindowTitle(Q(title));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -201,13 +323,11 @@ class QtBackend : public Backend {
     QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
     layout->addWidget(label);
     layout->addWidget(button, 0, Qt::AlignHCenter);
-    dialog.adjustSize();
-    CentreOnDesktop(dialog);
     dialog.exec();
   }
 
   void ShowError(const std::string& title, const std::string& text) override {
-    QMessageBox box(QMessageBox::Critical, Q(title), Q(text), QMessageBox::Ok);
+    Centred<QMessageBox> box(QMessageBox::Critical, Q(title), Q(text), QMessageBox::Ok);
     box.setObjectName("ErrorBox");
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
@@ -215,18 +335,9 @@ class QtBackend : public Backend {
   }
 
  private:
-  // Keeps the outer size the description gives, frame included.
-  void FitFrame(TForm& form) {
-    QWidget& window = *windows_.at(&form);
-    const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    window.resize(form.Width - frame.width(), form.Height - frame.height());
-    if (form.Position == "poDesktopCenter") CentreOnDesktop(window);
-  }
-
   std::unique_ptr<QApplication> app_;
   std::map<const TForm*, std::unique_ptr<QWidget>> windows_;
   std::map<const TForm*, QWidget*> firstStop_;
-  std::map<const TForm*, bool> shown_;
 };
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
-#include <vector>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "framework/Application.h"
+#include "framework/Forms.h"
 #include "platform/Utf16.h"
 
 namespace velthane::win32 {
@@ -25,23 +28,41 @@ constexpr int kMessageTextId = 0xFFFF;  // as in the system's message box
 
 HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 
-int SystemColourIndex(const std::string& name) {
-  if (name == "clBtnFace") return COLOR_BTNFACE;
-  if (name == "clWindowText") return COLOR_WINDOWTEXT;
-  throw std::runtime_error("unknown colour " + name);
+int SystemColourIndex(TColor colour) {
+  switch (colour) {
+    case TColor::clBtnFace:
+      return COLOR_BTNFACE;
+    case TColor::clWindowText:
+      return COLOR_WINDOWTEXT;
+    case TColor::clBtnHighlight:
+      return COLOR_BTNHIGHLIGHT;
+    case TColor::clBtnShadow:
+      return COLOR_BTNSHADOW;
+  }
+  return COLOR_BTNFACE;
 }
 
-// Laid out for 96 pixels per inch: a size in points is a fixed pixel height,
-// whatever the screen's setting (the program is not DPI-aware).
-HFONT CreateFormFont(const std::string& name, int points) {
-  return ::CreateFontW(-((points * 96 + 36) / 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+// A fixed pixel height: the program is not DPI-aware.
+HFONT CreateFormFont(const TForm& form) {
+  return ::CreateFontW(-form.FontPixelHeight(), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                       Widen(name).c_str());
+                       Widen(form.FontName).c_str());
 }
 
-template <class T>
-T* ControlOf(HWND hwnd) {
-  return dynamic_cast<T*>(reinterpret_cast<TControl*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+RECT SystemWorkArea() {
+  RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+WorkAreaSource gWorkArea = SystemWorkArea;
+
+// The top-left corner that centres a window of this outer size on the
+// primary monitor's work area: on two monitors side by side, never across
+// the seam (the middle of the whole desktop would be right on it).
+POINT CentredOrigin(int width, int height) {
+  const RECT area = gWorkArea();
+  return {area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
 }
 
 // A picture decoded by OLE from its file bytes (JPEG here), as Windows itself
@@ -50,8 +71,10 @@ class Picture {
  public:
   Picture(std::string_view bytes, const std::string& name) {
     HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    if (memory) {
-      std::copy(bytes.begin(), bytes.end(), static_cast<char*>(::GlobalLock(memory)));
+    void* locked = memory ? ::GlobalLock(memory) : nullptr;
+    if (!locked && memory) ::GlobalFree(memory);
+    if (locked) {
+      std::copy(bytes.begin(), bytes.end(), static_cast<char*>(locked));
       ::GlobalUnlock(memory);
       IStream* stream = nullptr;
       if (SUCCEEDED(::CreateStreamOnHGlobal(memory, TRUE, &stream))) {
@@ -80,18 +103,19 @@ class Picture {
   IPicture* picture_ = nullptr;
 };
 
-void PaintPanel(HWND hwnd, const TPanel& panel, HFONT font) {
+// Panels take the form's colours.
+void PaintPanel(HWND hwnd, const TPanel& panel, const TForm& form, HFONT font) {
   PAINTSTRUCT paint;
   HDC dc = ::BeginPaint(hwnd, &paint);
   RECT rect;
   ::GetClientRect(hwnd, &rect);
-  ::FillRect(dc, &rect, ::GetSysColorBrush(COLOR_BTNFACE));
+  ::FillRect(dc, &rect, ::GetSysColorBrush(SystemColourIndex(form.Color)));
   // Outer bevel at the edge, inner bevel just inside it, a pixel each.
   for (const TBevelCut bevel : {panel.BevelOuter, panel.BevelInner}) {
     if (bevel == TBevelCut::bvNone) continue;
     const bool raised = bevel == TBevelCut::bvRaised;
-    HPEN light = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-    HPEN dark = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+    HPEN light = ::CreatePen(PS_SOLID, 1, ::GetSysColor(SystemColourIndex(TColor::clBtnHighlight)));
+    HPEN dark = ::CreatePen(PS_SOLID, 1, ::GetSysColor(SystemColourIndex(TColor::clBtnShadow)));
     HGDIOBJ old = ::SelectObject(dc, raised ? light : dark);
     ::MoveToEx(dc, rect.left, rect.bottom - 1, nullptr);
     ::LineTo(dc, rect.left, rect.top);
@@ -105,12 +129,20 @@ void PaintPanel(HWND hwnd, const TPanel& panel, HFONT font) {
     ::InflateRect(&rect, -1, -1);
   }
   if (!panel.Caption.empty()) {
-    const UINT align = panel.Alignment == TAlignment::taLeftJustify    ? DT_LEFT
-                       : panel.Alignment == TAlignment::taRightJustify ? DT_RIGHT
-                                                                       : DT_CENTER;
+    UINT align = DT_CENTER;
+    switch (panel.Alignment) {
+      case TAlignment::taLeftJustify:
+        align = DT_LEFT;
+        break;
+      case TAlignment::taCenter:
+        break;
+      case TAlignment::taRightJustify:
+        align = DT_RIGHT;
+        break;
+    }
     HGDIOBJ oldFont = ::SelectObject(dc, font);
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    ::SetTextColor(dc, ::GetSysColor(SystemColourIndex(form.FontColor)));
     std::wstring caption = Widen(panel.Caption);
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect,
                 align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -140,33 +172,37 @@ class Win32Backend : public Backend {
  public:
   Win32Backend() {
     gBackend = this;
-    ::OleInitialize(nullptr);
+    // S_FALSE (already initialised on this thread) must be paired too; a
+    // failure must not be.
+    oleInitialized_ = SUCCEEDED(::OleInitialize(nullptr));
     // Loads the common controls the manifest asks for, so buttons are themed.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
-    Register(kFormClass, Guarded<FormProc>, ::LoadIconW(Instance(), MAKEINTRESOURCEW(1)));
-    Register(kPanelClass, Guarded<PanelProc>, nullptr);
-    Register(kImageClass, Guarded<ImageProc>, nullptr);
-    Register(kMessageClass, Guarded<MessageProc>, ::LoadIconW(Instance(), MAKEINTRESOURCEW(1)));
+    Register(kFormClass, Guarded<FormProc>, true);
+    Register(kPanelClass, Guarded<PanelProc>, false);
+    Register(kImageClass, Guarded<ImageProc>, false);
+    Register(kMessageClass, Guarded<MessageProc>, true);
   }
 
   ~Win32Backend() override {
     for (auto& [form, window] : windows_) ::DestroyWindow(window.hwnd);
     pictures_.clear();
     for (auto& [form, window] : windows_) ::DeleteObject(window.font);
-    ::OleUninitialize();
+    if (oleInitialized_) ::OleUninitialize();
     gBackend = nullptr;
   }
 
   void CreateFormWindow(TForm& form) override {
     Window& window = windows_[&form];
     window.form = &form;
-    window.font = CreateFormFont(form.FontName, form.FontSize);
-    SystemColourIndex(form.Color);  // only the system's button face is drawn; refuse others
+    window.font = CreateFormFont(form);
     POINT origin{CW_USEDEFAULT, CW_USEDEFAULT};
-    if (form.Position == "poDesktopCenter") {
-      origin.x = ::GetSystemMetrics(SM_XVIRTUALSCREEN) + (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - form.Width) / 2;
-      origin.y = ::GetSystemMetrics(SM_YVIRTUALSCREEN) + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - form.Height) / 2;
+    switch (form.Position) {
+      case TPosition::poDesigned:
+        break;
+      case TPosition::poDesktopCenter:
+        origin = CentredOrigin(form.Width, form.Height);
+        break;
     }
     // The description's outer size is the window's, frame included.
     window.hwnd = ::CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, Widen(form.Caption).c_str(),
@@ -178,25 +214,31 @@ class Win32Backend : public Backend {
     int id = kFirstControlId;
     for (const auto& control : form.Controls()) {
       HWND parent = control->Parent ? handles.at(control->Parent) : window.hwnd;
-      HWND hwnd = nullptr;
       const std::wstring caption = Widen(control->Caption);
-      if (dynamic_cast<TButton*>(control.get())) {
-        hwnd = ::CreateWindowExW(0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                 control->Left, control->Top, control->Width, control->Height, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
-      } else if (dynamic_cast<TPanel*>(control.get())) {
-        hwnd = ::CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, caption.c_str(),
-                                 WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, control->Left, control->Top,
-                                 control->Width, control->Height, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
-      } else if (auto* image = dynamic_cast<TImage*>(control.get())) {
-        pictures_[image] = std::make_unique<Picture>(image->Picture, image->PictureName);
-        hwnd = ::CreateWindowExW(0, kImageClass, L"", WS_CHILD | WS_VISIBLE, control->Left, control->Top,
-                                 control->Width, control->Height, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
+      const wchar_t* cls = nullptr;
+      DWORD style = WS_CHILD | WS_VISIBLE, exStyle = 0;
+      switch (control->Kind()) {
+        case TControlKind::Button:
+          cls = L"BUTTON";
+          style |= WS_TABSTOP | BS_PUSHBUTTON;
+          break;
+        case TControlKind::Panel:
+          cls = kPanelClass;
+          style |= WS_CLIPCHILDREN;
+          exStyle = WS_EX_CONTROLPARENT;
+          break;
+        case TControlKind::Image: {
+          const auto& image = static_cast<const TImage&>(*control);
+          pictures_[&image] = std::make_unique<Picture>(image.Picture, image.PictureName);
+          cls = kImageClass;
+          break;
+        }
       }
+      HWND hwnd = ::CreateWindowExW(exStyle, cls, caption.c_str(), style, control->Left, control->Top,
+                                    control->Width, control->Height, parent,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
       if (!hwnd) throw std::runtime_error("the control " + control->Name + " cannot be created");
-      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control.get()));
+      controls_[hwnd] = control.get();
       ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.font), FALSE);
       handles[control.get()] = hwnd;
       ++id;
@@ -232,15 +274,27 @@ class Win32Backend : public Backend {
 
   void ShowError(const std::string& title, const std::string& text) override {
     HWND owner = mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
+    // The system places its box itself; a hook moves it to the centre of the
+    // work area as it first becomes active, before it is drawn.
+    HHOOK hook = ::SetWindowsHookExW(WH_CBT, CentreSystemBox, nullptr, ::GetCurrentThreadId());
     ::MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(),
                   MB_OK | MB_ICONSTOP | (owner ? MB_APPLMODAL : MB_TASKMODAL));
+    if (hook) ::UnhookWindowsHookEx(hook);
+  }
+
+  TControl* ControlAt(HWND hwnd) const {
+    const auto it = controls_.find(hwnd);
+    return it == controls_.end() ? nullptr : it->second;
   }
 
   HFONT FontFor(HWND hwnd) const {
-    HWND top = ::GetAncestor(hwnd, GA_ROOT);
-    for (const auto& [form, window] : windows_)
-      if (window.hwnd == top) return window.font;
-    return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    const Window* window = WindowOf(::GetAncestor(hwnd, GA_ROOT));
+    return window ? window->font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  }
+
+  const TForm* FormFor(HWND hwnd) const {
+    const Window* window = WindowOf(::GetAncestor(hwnd, GA_ROOT));
+    return window ? window->form : nullptr;
   }
 
   const Picture* PictureFor(const TImage* image) const {
@@ -257,32 +311,68 @@ class Win32Backend : public Backend {
     HFONT font = nullptr;
   };
 
-  static void Register(const wchar_t* name, WNDPROC proc, HICON icon) {
+  // The program file's icon, at the sizes the system shows in the title bar
+  // and the task switcher, picked from the sizes drawn in it.
+  static HICON ProgramIcon(int widthMetric, int heightMetric) {
+    return static_cast<HICON>(::LoadImageW(Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                           ::GetSystemMetrics(widthMetric), ::GetSystemMetrics(heightMetric), 0));
+  }
+
+  static void Register(const wchar_t* name, WNDPROC proc, bool withIcon) {
     WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
     cls.lpfnWndProc = proc;
     cls.hInstance = Instance();
-    cls.hIcon = icon;
+    if (withIcon) {
+      cls.hIcon = ProgramIcon(SM_CXICON, SM_CYICON);
+      cls.hIconSm = ProgramIcon(SM_CXSMICON, SM_CYSMICON);
+    }
     cls.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     cls.lpszClassName = name;
     ::RegisterClassExW(&cls);
   }
 
-  Window* WindowOf(HWND hwnd) {
-    for (auto& [form, window] : windows_)
+  static LRESULT CALLBACK CentreSystemBox(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) {
+      HWND box = reinterpret_cast<HWND>(wParam);
+      wchar_t cls[16] = {};
+      ::GetClassNameW(box, cls, 16);
+      RECT rect;
+      if (std::wstring_view(cls) == L"#32770" && ::GetWindowRect(box, &rect)) {
+        const POINT origin = CentredOrigin(rect.right - rect.left, rect.bottom - rect.top);
+        ::SetWindowPos(box, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  const Window* WindowOf(HWND hwnd) const {
+    for (const auto& [form, window] : windows_)
       if (window.hwnd == hwnd) return &window;
     return nullptr;
   }
+
+  Window* WindowOf(HWND hwnd) { return const_cast<Window*>(std::as_const(*this).WindowOf(hwnd)); }
 
   static LRESULT FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = gBackend ? gBackend->WindowOf(hwnd) : nullptr;
     switch (message) {
       case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && lParam) {
-          if (auto* button = ControlOf<TButton>(reinterpret_cast<HWND>(lParam))) Application.Click(*button);
+          TControl* control = gBackend->ControlAt(reinterpret_cast<HWND>(lParam));
+          if (control && control->Kind() == TControlKind::Button) Application.Click(static_cast<TButton&>(*control));
         }
         return 0;  // Esc's IDCANCEL and Enter's IDOK land here too, and do nothing
+      case WM_ERASEBKGND:
+        if (window) {
+          RECT rect;
+          ::GetClientRect(hwnd, &rect);
+          ::FillRect(reinterpret_cast<HDC>(wParam), &rect,
+                     ::GetSysColorBrush(SystemColourIndex(window->form->Color)));
+          return 1;
+        }
+        break;
       case WM_ACTIVATE:
         // Give the focus back to the control that had it, as dialogs do.
         if (window) {
@@ -307,12 +397,16 @@ class Win32Backend : public Backend {
 
   static LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-      case WM_PAINT:
-        if (auto* panel = ControlOf<TPanel>(hwnd)) {
-          PaintPanel(hwnd, *panel, gBackend->FontFor(hwnd));
+      case WM_PAINT: {
+        // Only windows of this class get here, and the back end made each.
+        const TControl* panel = gBackend->ControlAt(hwnd);
+        const TForm* form = gBackend->FormFor(hwnd);
+        if (panel && form) {
+          PaintPanel(hwnd, static_cast<const TPanel&>(*panel), *form, gBackend->FontFor(hwnd));
           return 0;
         }
         break;
+      }
       case WM_ERASEBKGND:
         return 1;
       case WM_COMMAND:  // a button inside a panel reports to the form
@@ -325,7 +419,7 @@ class Win32Backend : public Backend {
     if (message == WM_PAINT) {
       PAINTSTRUCT paint;
       HDC dc = ::BeginPaint(hwnd, &paint);
-      const TImage* image = ControlOf<TImage>(hwnd);
+      const auto* image = static_cast<const TImage*>(gBackend->ControlAt(hwnd));
       if (const Picture* picture = image ? gBackend->PictureFor(image) : nullptr)
         picture->Draw(dc, image->Width, image->Height);
       ::EndPaint(hwnd, &paint);
@@ -335,20 +429,24 @@ class Win32Backend : public Backend {
   }
 
   static LRESULT MessageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-      case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 1);
-        return 0;
-      case WM_CLOSE:
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 1);
-        return 0;
+    const bool closing = message == WM_CLOSE ||
+                         (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL));
+    if (closing) {
+      const auto open = gBackend->openMessages_.find(hwnd);
+      if (open != gBackend->openMessages_.end()) *open->second = true;
+      return 0;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
   }
 
   std::map<const TForm*, Window> windows_;
+  // Each window the back end made for a control, and only those.
+  std::map<HWND, TControl*> controls_;
   std::map<const TImage*, std::unique_ptr<Picture>> pictures_;
+  // Each open message and the flag its closing sets.
+  std::map<HWND, bool*> openMessages_;
   HWND mainWindow_ = nullptr;
+  bool oleInitialized_ = false;
 };
 
 void Win32Backend::ShowMessage(const std::string& title, const std::string& text) {
@@ -373,11 +471,12 @@ void Win32Backend::ShowMessage(const std::string& title, const std::string& text
   RECT outer{0, 0, clientWidth, clientHeight};
   ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
   const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-  HWND dialog = ::CreateWindowExW(exStyle, kMessageClass, Widen(title).c_str(), style,
-                                  (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                                  (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, owner, nullptr,
-                                  Instance(), nullptr);
+  const POINT origin = CentredOrigin(width, height);
+  HWND dialog = ::CreateWindowExW(exStyle, kMessageClass, Widen(title).c_str(), style, origin.x, origin.y, width,
+                                  height, owner, nullptr, Instance(), nullptr);
   if (!dialog) throw std::runtime_error("the message cannot be shown");
+  bool closed = false;
+  openMessages_[dialog] = &closed;
   HWND label = ::CreateWindowExW(0, L"STATIC", message.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                                  kMargin, kMargin, textRect.right, textRect.bottom, dialog,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMessageTextId)), Instance(), nullptr);
@@ -395,7 +494,7 @@ void Win32Backend::ShowMessage(const std::string& title, const std::string& text
   ::SetFocus(button);
   MSG msg;
   bool quit = false;
-  while (::GetWindowLongPtrW(dialog, GWLP_USERDATA) == 0) {
+  while (!closed) {
     if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
       quit = true;
       break;
@@ -406,6 +505,7 @@ void Win32Backend::ShowMessage(const std::string& title, const std::string& text
     ::DispatchMessageW(&msg);
   }
   if (owner) ::EnableWindow(owner, TRUE);
+  openMessages_.erase(dialog);
   ::DestroyWindow(dialog);
   if (owner) ::SetActiveWindow(owner);
   if (quit) ::PostQuitMessage(static_cast<int>(msg.wParam));  // leave the quit for the main loop
@@ -413,11 +513,16 @@ void Win32Backend::ShowMessage(const std::string& title, const std::string& text
 
 }  // namespace
 
+TControl* ControlOf(HWND hwnd) { return gBackend ? gBackend->ControlAt(hwnd) : nullptr; }
+
+void SetWorkAreaSource(WorkAreaSource source) { gWorkArea = source ? source : SystemWorkArea; }
+
 bool PreTranslate(MSG& msg) {
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
     // Enter presses the focused button, as in any Windows dialog.
     HWND focus = ::GetFocus();
-    if (focus && ControlOf<TButton>(focus)) {
+    const TControl* control = focus ? ControlOf(focus) : nullptr;
+    if (control && control->Kind() == TControlKind::Button) {
       ::SendMessageW(focus, BM_CLICK, 0, 0);
       return true;
     }

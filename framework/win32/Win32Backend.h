@@ -4,11 +4,25 @@
 
 #include <windows.h>
 
+namespace velthane {
+class TControl;
+}
+
 namespace velthane::win32 {
 
 // Keyboard handling of the loop: Enter clicks the focused button; Tab, Space
 // and Esc go through the dialog manager. True when the message was handled.
 bool PreTranslate(MSG& msg);
+
+// The control a window of the back end's stands for; null for any other
+// window (a system dialog's button, another program's window).
+TControl* ControlOf(HWND hwnd);
+
+// Where the main window and every message are centred: the primary
+// monitor's work area. Tests put a fake one in place, as two monitors side
+// by side cannot be had under Wine; null gives the system's back.
+using WorkAreaSource = RECT (*)();
+void SetWorkAreaSource(WorkAreaSource source);
 
 // The window class names, for finding windows from outside.
 inline constexpr wchar_t kFormClass[] = L"VelthaneForm";

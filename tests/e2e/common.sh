@@ -10,9 +10,11 @@ done
 
 work=$(mktemp -d)
 xvfb_pid=""
+wm_pid=""
 app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -48,3 +50,30 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/n
 xvfb_pid=$!
 wait_for test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
+
+# start_window_manager: openbox on the private Xvfb, once it manages windows.
+wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  wm_pid=$!
+  wait_for wm_running || fail "openbox did not start"
+}
+
+# geometry ID: "x,y WIDTHxHEIGHT" of a window as the X server has it, or
+# nothing while it is not viewable.
+geometry() {
+  xwininfo -id "$1" 2>/dev/null |
+    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF}
+         /Map State: IsViewable/ {v=1} END {if (v) print x "," y " " w "x" h}'
+}
+
+# frame_of ID: the window manager's frame around a client, the client's
+# ancestor just below the root.
+frame_of() {
+  local id=$1 parent root
+  root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+  while parent=$(xwininfo -tree -id "$id" | awk '/Parent window id:/ {print $4}') && [ "$parent" != "$root" ]; do
+    id=$parent
+  done
+  echo "$id"
+}

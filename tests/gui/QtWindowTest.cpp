@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +28,19 @@ namespace velthane {
 namespace {
 
 using test::SeenDialog;
+
+// Where windows must be centred: the primary monitor's work area (the tests
+// run on two monitors side by side).
+QPoint WorkAreaCentre() {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  return {area.x() + area.width() / 2, area.y() + area.height() / 2};
+}
+
+bool IsCentred(const QWidget& window) {
+  const QRect outer = window.frameGeometry();
+  const QPoint centre(outer.x() + outer.width() / 2, outer.y() + outer.height() / 2);
+  return (centre - WorkAreaCentre()).manhattanLength() <= 2;
+}
 
 QWidget* Window() {
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -68,6 +83,7 @@ std::optional<SeenDialog> ClickAndReadDialog(QAbstractButton* button) {
     seen.emplace();
     seen->title = modal->windowTitle().toStdString();
     seen->blocksMainWindow = modal->windowModality() == Qt::ApplicationModal;
+    seen->centred = IsCentred(*modal);
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       seen->text = box->text().toStdString();
       seen->stopIcon = box->icon() == QMessageBox::Critical;
@@ -96,7 +112,7 @@ TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_EQ(window->windowTitle(), "Velthane by Talvor");
     EXPECT_EQ(window->frameGeometry().size(), QSize(337, 223));
-    EXPECT_EQ(window->frameGeometry().center(), window->screen()->geometry().center());
+    EXPECT_TRUE(IsCentred(*window)) << "outer " << window->frameGeometry().x() << "," << window->frameGeometry().y();
     EXPECT_EQ(window->font().pixelSize(), 11);
 
     for (const auto& control : test::kMainFormLayout) {
@@ -117,6 +133,26 @@ TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Control("Traducir"));
   }));
+}
+
+// Whatever faces the desktop has (the tests run once more with a font
+// configuration that hides the Liberation fonts), the hint is drawn whole.
+TEST_F(MainWindow, HintFitsItsStripWhole) {
+  ASSERT_TRUE(InEventLoop([] {
+    QWidget* strip = Control("Panel2");
+    const QString hint = QString::fromUtf8(MainForm->Panel2->Caption.c_str());
+    const int inside = strip->width() - 2;  // within the one bevel
+    EXPECT_LE(QFontMetrics(strip->font()).horizontalAdvance(hint), inside)
+        << "face " << QFontInfo(strip->font()).family().toStdString() << " at " << strip->font().pixelSize() << " px";
+    EXPECT_GE(strip->font().pixelSize(), 8) << "made too small to read";
+    std::cout << "hint drawn in " << QFontInfo(strip->font()).family().toStdString() << " at "
+              << strip->font().pixelSize() << " px\n";
+  }));
+}
+
+TEST_F(MainWindow, IconComesInEverySizeTheDesktopAsksFor) {
+  const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+  for (const int size : {16, 24, 32, 48, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
 }
 
 TEST_F(MainWindow, ResizingMovesNothing) {
@@ -143,7 +179,8 @@ TEST_P(TraducirOutcome, ShowsTheRightDialogAndLeavesTheRightFiles) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TraducirOutcome, ::testing::ValuesIn(test::TraducirOutcomes()),
+// The tests run in Spanish: Qt's own error box reads "Aceptar" too.
+INSTANTIATE_TEST_SUITE_P(Cases, TraducirOutcome, ::testing::ValuesIn(test::TraducirOutcomes("Aceptar")),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, SalirEndsTheEventLoop) {
@@ -183,7 +220,10 @@ struct ShutdownQt : ::testing::Environment {
 };
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen, on two monitors side by side, in Spanish.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VELTHANE_TEST_SCREENS);
+  qputenv("LC_ALL", "es_ES.UTF-8");
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new ShutdownQt);
   velthane::qt::SetArguments(argc, argv);

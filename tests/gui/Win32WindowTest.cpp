@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <functional>
 #include <optional>
 
@@ -24,6 +25,21 @@ namespace velthane {
 namespace {
 
 using test::SeenDialog;
+
+// Two monitors side by side cannot be had under Wine: the tests tell the back
+// end that the primary one is the left 640 pixels of the screen, above a
+// task bar, so that the middle of the whole screen is not the middle of the
+// work area.
+constexpr RECT kPrimaryWorkArea{0, 0, 640, 728};
+RECT FakePrimaryWorkArea() { return kPrimaryWorkArea; }
+
+bool IsCentred(HWND hwnd) {
+  RECT outer;
+  ::GetWindowRect(hwnd, &outer);
+  const int dx = (outer.left + outer.right) / 2 - (kPrimaryWorkArea.left + kPrimaryWorkArea.right) / 2;
+  const int dy = (outer.top + outer.bottom) / 2 - (kPrimaryWorkArea.top + kPrimaryWorkArea.bottom) / 2;
+  return std::abs(dx) <= 1 && std::abs(dy) <= 1;
+}
 
 std::wstring ClassOf(HWND hwnd);
 
@@ -48,7 +64,7 @@ struct ControlSearch {
 
 BOOL CALLBACK MatchControl(HWND hwnd, LPARAM param) {
   auto* search = reinterpret_cast<ControlSearch*>(param);
-  auto* control = reinterpret_cast<TControl*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  const TControl* control = win32::ControlOf(hwnd);
   if (control && control->Name == search->name) {
     search->found = hwnd;
     return FALSE;
@@ -144,6 +160,7 @@ void CALLBACK ReadDialog(HWND, UINT, UINT_PTR, DWORD) {
   SeenDialog seen;
   seen.title = Text(dialog);
   seen.blocksMainWindow = !::IsWindowEnabled(Window());
+  seen.centred = IsCentred(dialog);
   for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
     const std::wstring cls = ClassOf(child);
     if (cls == L"Button") seen.buttons.push_back(Text(child));
@@ -180,10 +197,7 @@ TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
     ::GetWindowRect(window, &outer);
     EXPECT_EQ(outer.right - outer.left, 337);
     EXPECT_EQ(outer.bottom - outer.top, 223);
-    const int desktopX = ::GetSystemMetrics(SM_XVIRTUALSCREEN) + ::GetSystemMetrics(SM_CXVIRTUALSCREEN) / 2;
-    const int desktopY = ::GetSystemMetrics(SM_YVIRTUALSCREEN) + ::GetSystemMetrics(SM_CYVIRTUALSCREEN) / 2;
-    EXPECT_NEAR((outer.left + outer.right) / 2, desktopX, 1);
-    EXPECT_NEAR((outer.top + outer.bottom) / 2, desktopY, 1);
+    EXPECT_TRUE(IsCentred(window)) << outer.left << "," << outer.top;
 
     for (const auto& control : test::kMainFormLayout) {
       HWND hwnd = Control(control.name);
@@ -241,7 +255,8 @@ TEST_P(TraducirOutcome, ShowsTheRightDialogAndLeavesTheRightFiles) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TraducirOutcome, ::testing::ValuesIn(test::TraducirOutcomes()),
+// Wine speaks English: the system's error box reads "OK".
+INSTANTIATE_TEST_SUITE_P(Cases, TraducirOutcome, ::testing::ValuesIn(test::TraducirOutcomes("OK")),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, SalirEndsTheEventLoop) {
@@ -250,6 +265,25 @@ TEST_F(MainWindow, SalirEndsTheEventLoop) {
 
 TEST_F(MainWindow, ClosingTheWindowEndsTheEventLoop) {
   EXPECT_TRUE(InEventLoop([] { ::SendMessageW(Window(), WM_CLOSE, 0, 0); }, true));
+}
+
+// The program file's icon, which the window and Explorer use, carries each
+// size Windows asks for, so that none is scaled from another.
+TEST(ProgramFile, IconComesInEverySizeTheDesktopAsksFor) {
+  HMODULE program = ::LoadLibraryExW(platform::Widen(test::HostPath(VELTHANE_WINDOW_PROGRAM)).c_str(), nullptr,
+                                     LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(program, nullptr);
+  HRSRC group = ::FindResourceW(program, MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+  ASSERT_NE(group, nullptr);
+  const auto* directory = static_cast<const BYTE*>(::LockResource(::LoadResource(program, group)));
+  ASSERT_NE(directory, nullptr);
+  // Three words (reserved, type, count), then 14 bytes an image, the first
+  // its width (0 for 256).
+  const WORD count = static_cast<WORD>(directory[4] | directory[5] << 8);
+  std::set<int> sizes;
+  for (WORD i = 0; i < count; ++i) sizes.insert(directory[6 + 14 * i] ? directory[6 + 14 * i] : 256);
+  EXPECT_EQ(sizes, (std::set<int>{16, 24, 32, 48, 256}));
+  ::FreeLibrary(program);
 }
 
 }  // namespace
@@ -265,6 +299,7 @@ struct ShutdownWindows : ::testing::Environment {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  velthane::win32::SetWorkAreaSource(velthane::FakePrimaryWorkArea);
   ::testing::AddGlobalTestEnvironment(new ShutdownWindows);
   return RUN_ALL_TESTS();
 }

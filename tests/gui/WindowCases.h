@@ -52,6 +52,7 @@ struct SeenDialog {
   bool blocksMainWindow = false;
   bool anyIcon = false;
   bool stopIcon = false;
+  bool centred = false;  // on the primary monitor's work area
 };
 
 enum class Files { None, Ini, ReadOnlyIni };
@@ -68,12 +69,15 @@ struct OutcomeCase {
 
 inline void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
-inline std::vector<OutcomeCase> TraducirOutcomes() {
+// `errorButton`: the error box's button, in the language of the system the
+// test runs on (the platform's own box).
+inline std::vector<OutcomeCase> TraducirOutcomes(const std::string& errorButton) {
   return {
       {"NoIniFile", Files::None, std::string(messages::kIniNotFound), {"Aceptar"}, false, false, false},
       {"Translated", Files::Ini, std::string(messages::kTranslatedWithNewBackup), {"Aceptar"}, false, true, true},
       {"ReadOnlyIni", Files::ReadOnlyIni,
-       "Unable to write to " + platform::InWorkingDirectory("Morrowind.ini") + ".", {"OK"}, true, false, true},
+       "Unable to write to " + platform::InWorkingDirectory("Morrowind.ini") + ".", {errorButton}, true, false,
+       true},
   };
 }
 
@@ -95,6 +99,7 @@ inline void CheckOutcome(const OutcomeCase& c, const std::function<std::optional
   EXPECT_EQ(seen->stopIcon, c.stopIcon);
   EXPECT_EQ(seen->anyIcon, c.stopIcon);
   EXPECT_TRUE(seen->blocksMainWindow) << "the main window could take input during the dialog";
+  EXPECT_TRUE(seen->centred) << "not centred on the primary monitor's work area";
   EXPECT_EQ(fs::exists(folder / "Morrowind.bak"), c.backup);
   if (c.files != Files::None) {
     EXPECT_EQ(ReadBytes(folder / "Morrowind.ini") != original, c.translated);

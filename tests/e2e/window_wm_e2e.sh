@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The Linux window under a real window manager (openbox on Xvfb): from the
+# moment it is mapped it keeps one place and one size, its outer size with
+# the frame is 337x223, it is centred on the screen's work area, and "Salir"
+# ends it with status 0. (A window fitted to its frame after it appeared
+# would be seen to move and shrink some tens of milliseconds later.)
+# usage: window_wm_e2e.sh PROGRAM FIXTURE_INI
+set -euo pipefail
+program=$1
+fixture=$2
+source "$(dirname "$0")/common.sh"
+for tool in openbox xwininfo xprop; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+done
+start_window_manager
+
+(cd "$work" && exec "$program") 2>"$work/stderr" &
+app_pid=$!
+window=""
+for _ in $(seq 3000); do
+  window=$(windows | head -n1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/stderr")"
+done
+[ -n "$window" ] || fail "no window"
+
+first=$(geometry "$window")
+end=$(( $(date +%s%N) + 600000000 ))
+while [ "$(date +%s%N)" -lt "$end" ]; do
+  now=$(geometry "$window")
+  [ "$now" = "$first" ] || fail "the window changed from $first to $now after it appeared"
+done
+
+read -r place size <<<"$(geometry "$(frame_of "$window")")"
+[ "$size" = 337x223 ] || fail "outer size $size"
+read -r width height < <(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
+x=${place%,*} y=${place#*,}
+[ $(( x + 337 / 2 - width / 2 )) -ge -1 ] && [ $(( x + 337 / 2 - width / 2 )) -le 1 ] &&
+  [ $(( y + 223 / 2 - height / 2 )) -ge -1 ] && [ $(( y + 223 / 2 - height / 2 )) -le 1 ] ||
+  fail "frame at $place is not centred on a ${width}x${height} screen"
+
+# "Salir" is at 208,152 in the client area.
+read -r client _ <<<"$first"
+xdotool mousemove --sync $((${client%,*} + 208 + 37)) $((${client#*,} + 152 + 12)) click 1
+expect_clean_exit
+echo "window under openbox: one place and size from the start ($first), outer 337x223, centred"
