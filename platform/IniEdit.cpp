@@ -53,45 +53,61 @@ std::string KeyLine(std::string_view key, std::string_view value) {
   return line;
 }
 
+// Where `key` of `section` stands, or would go.
+struct KeyPlace {
+  bool inSection = false;
+  std::optional<Line> line;       // the key's first line in the section
+  std::size_t valueBegin = 0;     // where that line's value starts
+  std::size_t insertAt = 0;       // where a missing key goes
+  bool insertAfterLineEnd = true; // false: after a last line without line end
+  std::size_t sectionEnd = 0;     // one past the section's last line
+};
+
+KeyPlace FindKey(std::string_view content, std::string_view section, std::string_view key) {
+  const std::size_t body = BodyStart(content);
+  KeyPlace place;
+  Line line{body, body, body, {}};
+  place.inSection = FindSectionLine(content, body, section, line);
+  place.insertAt = place.sectionEnd = line.next;
+  place.insertAfterLineEnd = line.next != line.end;
+  std::string_view name;
+  for (std::size_t pos = line.next; place.inSection && pos < content.size(); pos = line.next) {
+    line = LineAt(content, pos);
+    if (SectionName(line.text, name)) break;  // the section ends
+    place.sectionEnd = line.next;
+    const auto equals = line.text.find('=');
+    if (equals == std::string_view::npos) continue;
+    if (!place.line && SameName(Trim(line.text.substr(0, equals)), key)) {
+      const auto valueStart = line.text.find_first_not_of(kBlanks, equals + 1);
+      place.line = line;
+      place.valueBegin = line.begin + (valueStart == std::string_view::npos ? line.text.size() : valueStart);
+    }
+    if (line.text[line.text.find_first_not_of(kBlanks)] != ';') {  // not a comment
+      place.insertAt = line.next;
+      place.insertAfterLineEnd = line.next != line.end;
+    }
+  }
+  return place;
+}
+
 }  // namespace
 
 IniEdit PlanIniWrite(std::string_view content, std::string_view section,
                      std::string_view key, std::string_view value) {
-  const std::size_t body = BodyStart(content);
+  const KeyPlace place = FindKey(content, section, key);
+  if (place.line) return {place.valueBegin, place.line->end, std::string(value)};
+
   const std::string_view eol = LineEndOf(content);
-  Line line{body, body, body, {}};
-  const bool inSection = FindSectionLine(content, body, section, line);
-
-  std::size_t insertAt = line.next;  // where a missing key goes
-  bool insertAfterLineEnd = line.next != line.end;
-  std::string_view name;
-  for (std::size_t pos = line.next; inSection && pos < content.size(); pos = line.next) {
-    line = LineAt(content, pos);
-    if (SectionName(line.text, name)) break;  // the section ends without the key
-    const auto equals = line.text.find('=');
-    if (equals == std::string_view::npos) continue;
-    if (SameName(Trim(line.text.substr(0, equals)), key)) {
-      const auto valueStart = line.text.find_first_not_of(kBlanks, equals + 1);
-      const std::size_t begin =
-          line.begin + (valueStart == std::string_view::npos ? line.text.size() : valueStart);
-      return {begin, line.end, std::string(value)};
-    }
-    if (line.text[line.text.find_first_not_of(kBlanks)] != ';') {  // not a comment
-      insertAt = line.next;
-      insertAfterLineEnd = line.next != line.end;
-    }
-  }
-
-  if (inSection) {
+  if (place.inSection) {
     // After a last line that has no line end, the new line takes the end in
     // front of it, so the file still ends as it did.
-    std::string text = insertAfterLineEnd ? KeyLine(key, value).append(eol)
-                                          : std::string(eol).append(KeyLine(key, value));
-    return {insertAt, insertAt, std::move(text)};
+    std::string text = place.insertAfterLineEnd ? KeyLine(key, value).append(eol)
+                                                : std::string(eol).append(KeyLine(key, value));
+    return {place.insertAt, place.insertAt, std::move(text)};
   }
 
   std::string text;
-  if (const std::string_view lines = content.substr(body); !lines.empty()) {
+  if (const std::string_view lines = content.substr(BodyStart(content)); !lines.empty()) {
     if (!EndsWithLineEnd(lines)) text.append(eol);
     if (!EndsWithBlankLine(lines)) text.append(eol);  // a blank line between sections
   }
@@ -100,11 +116,35 @@ IniEdit PlanIniWrite(std::string_view content, std::string_view section,
   return {content.size(), content.size(), std::move(text)};
 }
 
-std::string ApplyIniEdit(std::string_view content, const IniEdit& edit) {
-  std::string out;
-  out.reserve(content.size() - (edit.end - edit.begin) + edit.text.size());
-  out.append(content.substr(0, edit.begin)).append(edit.text).append(content.substr(edit.end));
-  return out;
+std::optional<std::string_view> FindIniValue(std::string_view content, std::string_view section,
+                                             std::string_view key) {
+  const KeyPlace place = FindKey(content, section, key);
+  if (!place.line) return std::nullopt;
+  return content.substr(place.valueBegin, place.line->end - place.valueBegin);
 }
+
+std::vector<IniEdit> PlanIniDelete(std::string_view content, std::string_view section, std::string_view key) {
+  std::vector<IniEdit> edits;
+  const KeyPlace place = FindKey(content, section, key);
+  if (!place.line) return edits;
+  for (std::size_t pos = place.line->begin; pos < place.sectionEnd;) {
+    const Line line = LineAt(content, pos);
+    pos = line.next;
+    const auto equals = line.text.find('=');
+    if (equals == std::string_view::npos || !SameName(Trim(line.text.substr(0, equals)), key)) continue;
+    if (line.next != line.end || line.begin == 0) {
+      edits.push_back({line.begin, line.next, {}});
+    } else {
+      // The last line, without a line end: it goes with the end before it.
+      std::size_t end = line.begin - 1;
+      while (end > 0 && content[end - 1] == '\r') --end;
+      if (!edits.empty() && edits.back().end > end) edits.back().end = end;
+      edits.push_back({end, line.next, {}});
+    }
+  }
+  return edits;
+}
+
+std::string ApplyIniEdit(std::string_view content, const IniEdit& edit) { return ApplyEdits(content, {edit}); }
 
 }  // namespace velthane

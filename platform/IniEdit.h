@@ -13,20 +13,16 @@
 //
 // Every step is linear in the size of the file, whatever its content.
 
-#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/FileEdit.h"
 
 namespace velthane {
 
-// Replace content[begin, end) by text.
-struct IniEdit {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  std::string text;
-
-  bool operator==(const IniEdit&) const = default;
-};
+using IniEdit = TextEdit;
 
 // The smallest edit that makes `key` in `section` hold `value`:
 // - an existing key keeps its line, name and spacing up to the value, whose
@@ -41,5 +37,16 @@ IniEdit PlanIniWrite(std::string_view content, std::string_view section,
                      std::string_view key, std::string_view value);
 
 std::string ApplyIniEdit(std::string_view content, const IniEdit& edit);
+
+// The bytes a write of `key` in `section` would replace: the key's value as
+// it stands, trailing blanks included. Nothing when the game would find no
+// such key.
+std::optional<std::string_view> FindIniValue(std::string_view content, std::string_view section,
+                                             std::string_view key);
+
+// Removes every line of `key` in the first section named `section`, each
+// line with its line end (a last line without one takes the end in front of
+// it, so the file still ends as it did). No edits when there is none.
+std::vector<IniEdit> PlanIniDelete(std::string_view content, std::string_view section, std::string_view key);
 
 }  // namespace velthane

@@ -1,16 +1,11 @@
 #include "platform/IniFile.h"
 
-#include <new>
-
 #include "platform/File.h"
+#include "platform/FileEdit.h"
 #include "platform/IniEdit.h"
 
 namespace velthane {
 namespace {
-
-// How often a write starts again because another program changed the file
-// under it, before giving up.
-constexpr int kAttempts = 5;
 
 // The writer edits single-byte text. A file in UTF-16 or UTF-32 (with or
 // without its byte-order mark, it holds zero bytes) would come out as a mix
@@ -25,26 +20,22 @@ bool IsSingleByteText(std::string_view content) {
 void TIniFile::Fail() const { throw EIniFileException("Unable to write to " + fileName_); }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  platform::ReplaceOutcome outcome = platform::ReplaceOutcome::Changed;
-  try {
-    for (int attempt = 0; attempt < kAttempts && outcome == platform::ReplaceOutcome::Changed; ++attempt) {
-      platform::FileContent file;
-      // A file that has gone since the command found it is not to be made
-      // anew with only our sections in it.
-      if (platform::ReadWholeFile(fileName_, file) != platform::ReadOutcome::Read) Fail();
-      const std::string_view content = file.bytes;
-      if (!IsSingleByteText(content)) Fail();
+  const bool written = EditFile(fileName_, [&](std::string_view content) -> std::optional<std::vector<TextEdit>> {
+    if (!IsSingleByteText(content)) return std::nullopt;
+    TextEdit edit = PlanIniWrite(content, section, key, value);
+    if (content.substr(edit.begin, edit.end - edit.begin) == edit.text)
+      return std::vector<TextEdit>{};  // already holds the value; nothing to write
+    return std::vector<TextEdit>{std::move(edit)};
+  });
+  if (!written) Fail();
+}
 
-      const IniEdit edit = PlanIniWrite(content, section, key, value);
-      if (content.substr(edit.begin, edit.end - edit.begin) == edit.text)
-        return;  // already holds the value; nothing to write
-      const std::string_view parts[] = {content.substr(0, edit.begin), edit.text, content.substr(edit.end)};
-      outcome = platform::ReplaceFileContents(fileName_, file, parts);
-    }
-  } catch (const std::bad_alloc&) {
-    Fail();
-  }
-  if (outcome != platform::ReplaceOutcome::Replaced) Fail();
+void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
+  const bool written = EditFile(fileName_, [&](std::string_view content) -> std::optional<std::vector<TextEdit>> {
+    if (!IsSingleByteText(content)) return std::nullopt;
+    return PlanIniDelete(content, section, key);
+  });
+  if (!written) Fail();
 }
 
 void TIniFile::UpdateFile() {

@@ -16,7 +16,9 @@
 //   kept (see File.h);
 // - a read-only file, a missing one and one that is not single-byte text (a
 //   UTF-16 file, say) are never written: the call fails instead;
-// - a key that already holds the value leaves the file untouched.
+// - a key that already holds the value leaves the file untouched;
+// - DeleteKey removes the key's lines from the first section of that name
+//   (each line whole, with its line end), and nothing else.
 // A failure, running out of memory included, raises
 // EIniFileException("Unable to write to <path>").
 
@@ -36,6 +38,7 @@ class TIniFile {
   explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view section, std::string_view key);
 
   // Makes every update so far survive a power cut.
   void UpdateFile();
