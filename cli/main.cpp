@@ -1,9 +1,10 @@
 // velthane-cli: the translate command for scripts, mod installers and machines
-// without a desktop. Same work, same texts as the window's "Traducir" button.
+// without a desktop. Same work, same texts as the window's "Traducir" button;
+// besides, the same texts for OpenMW's openmw.cfg, and undoing either.
 //
-// Exit status: 0 translated, 1 a write failed (the file's, or the printing of
-// the result), 2 Morrowind.ini not found (or the folder given with -C cannot
-// be entered), 64 bad usage.
+// Exit status: 0 done, 1 a write failed (the file's, or the printing of the
+// result), 2 the file or its backup not found (or the folder given with -C
+// cannot be entered), 64 bad usage.
 
 #include <exception>
 #include <string>
@@ -14,6 +15,8 @@
 #include "framework/ErrorText.h"
 #include "platform/File.h"
 #include "platform/IniFile.h"
+#include "platform/UserFolders.h"
+#include "translation/Commands.h"
 #include "translation/Translate.h"
 
 namespace {
@@ -21,24 +24,29 @@ namespace {
 using velthane::cli::Stream;
 using velthane::cli::WriteLine;
 
-constexpr int kTranslated = 0;
+constexpr int kDone = 0;
 constexpr int kWriteFailed = 1;
 constexpr int kNotFound = 2;
 constexpr int kUsage = 64;
 
-constexpr std::string_view kUsageLine = "uso: velthane-cli [-C CARPETA] [--help] [--version]";
+constexpr std::string_view kUsageLine =
+    "uso: velthane-cli [-C CARPETA] [--openmw[=ARCHIVO]] [--undo] [--help] [--version]";
 
 constexpr std::string_view kHelp =
     "Traduce al español los textos de Morrowind.ini (las preguntas de creación del\n"
     "personaje y los textos de subida de nivel). La primera vez guarda una copia\n"
     "del archivo original como Morrowind.bak.\n"
     "\n"
-    "  -C CARPETA  trabaja en CARPETA en lugar de la carpeta actual\n"
-    "  --help      muestra esta ayuda\n"
-    "  --version   muestra la versión\n"
+    "  -C CARPETA          trabaja en CARPETA en lugar de la carpeta actual\n"
+    "  --openmw[=ARCHIVO]  escribe los textos en el openmw.cfg de OpenMW: el del\n"
+    "                      usuario, o ARCHIVO; la copia se llama openmw.cfg.bak\n"
+    "  --undo              devuelve los 60 textos a como están en la copia de\n"
+    "                      seguridad (con --openmw, los del openmw.cfg)\n"
+    "  --help              muestra esta ayuda\n"
+    "  --version           muestra la versión\n"
     "\n"
-    "Estado de salida: 0 traducido, 1 no se pudo escribir, 2 Morrowind.ini no\n"
-    "encontrado, 64 uso incorrecto.";
+    "Estado de salida: 0 hecho, 1 no se pudo escribir, 2 no se encontró el\n"
+    "archivo o su copia de seguridad, 64 uso incorrecto.";
 
 // The command's message goes to stdout when the file was translated and to
 // stderr otherwise, so scripts can keep the two apart.
@@ -61,6 +69,10 @@ int Usage(std::string_view problem) {
 struct Options {
   bool help = false;
   bool version = false;
+  int openmw = 0;                 // how often --openmw was given
+  std::string openmwFile;         // its =ARCHIVO, if any
+  bool openmwFileEmpty = false;   // "--openmw=" with nothing after it
+  int undo = 0;
   std::vector<std::string> folders;  // -C, at most one
   bool folderMissing = false;        // -C ended the command line
   std::vector<std::string> others;   // anything else: not for us
@@ -81,6 +93,12 @@ Options Parse(const std::vector<std::string>& args) {
     } else if (arg == "--version") {
       options.version = true;
       options.others.push_back(arg);
+    } else if (arg == "--openmw" || arg.starts_with("--openmw=")) {
+      ++options.openmw;
+      options.openmwFile = arg.size() > 9 ? arg.substr(9) : "";
+      options.openmwFileEmpty = arg == "--openmw=";
+    } else if (arg == "--undo") {
+      ++options.undo;
     } else if (arg == "-C" && i + 1 < args.size()) {
       options.folders.push_back(args[++i]);
     } else if (arg == "-C") {
@@ -94,7 +112,7 @@ Options Parse(const std::vector<std::string>& args) {
 
 // Prints to stdout; a message that cannot be printed there goes to stderr,
 // and the run counts as failed, whatever it did.
-int Report(std::string_view text, int status) {
+int Report(std::string_view text, int status = kDone) {
   if (WriteLine(Stream::Out, text)) return status;
   WriteLine(Stream::Err, "velthane-cli: no se pudo escribir en la salida estándar: " + std::string(text));
   return kWriteFailed;
@@ -107,14 +125,17 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
   const Options options = Parse(args);
   // --help and --version stand alone, in any order of the arguments.
   if (options.help || options.version) {
-    if (options.others.size() + options.folders.size() + options.folderMissing > 1)
+    if (options.others.size() + options.folders.size() + options.folderMissing + options.openmw + options.undo > 1)
       return Usage(std::string(options.help ? "--help" : "--version") + " no admite otros argumentos");
-    if (options.help) return Report(std::string(kUsageLine) + "\n" + std::string(kHelp), kTranslated);
-    return Report("velthane-cli " VELTHANE_VERSION, kTranslated);
+    if (options.help) return Report(std::string(kUsageLine) + "\n" + std::string(kHelp));
+    return Report("velthane-cli " VELTHANE_VERSION);
   }
   if (!options.others.empty()) return Usage("argumento desconocido: " + options.others.front());
   if (options.folderMissing) return Usage("falta la carpeta tras -C");
   if (options.folders.size() > 1) return Usage("-C solo puede indicarse una vez");
+  if (options.openmw > 1) return Usage("--openmw solo puede indicarse una vez");
+  if (options.openmwFileEmpty) return Usage("falta el archivo tras --openmw=");
+  if (options.undo > 1) return Usage("--undo solo puede indicarse una vez");
 
   if (!options.folders.empty() && !ChangeDirectory(options.folders.front())) {
     WriteLine(Stream::Err, "velthane-cli: no se puede entrar en la carpeta \"" + options.folders.front() + "\"");
@@ -123,7 +144,30 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
 
   ConsoleDisplay display;
   try {
-    if (Translate(display) == TranslateOutcome::Translated) return Report(display.last(), kTranslated);
+    bool done = false;
+    if (options.openmw) {
+      std::string config = options.openmwFile;
+      if (config.empty()) {
+        // The user's own file, at the first of its standard places that has one.
+        const std::vector<std::string> places = platform::OpenMwConfigPlaces();
+        for (const std::string& place : places)
+          if (platform::FileExists(place)) {
+            config = place;
+            break;
+          }
+        if (config.empty()) {
+          WriteLine(Stream::Err, messages::OpenMwConfigNotFound(places));
+          return kNotFound;
+        }
+      }
+      done = (options.undo ? UndoOpenMwConfig(config, display) : TranslateOpenMwConfig(config, display)) ==
+             CommandOutcome::Done;
+    } else if (options.undo) {
+      done = UndoMorrowindIni(display) == CommandOutcome::Done;
+    } else {
+      done = Translate(display) == TranslateOutcome::Translated;
+    }
+    if (done) return Report(display.last());
     WriteLine(Stream::Err, display.last());
     return kNotFound;
   } catch (const std::exception& e) {

@@ -15,6 +15,12 @@ bool FileExists(const std::string& path) {
   return place && sys::Inspect(*place, info) && info.regular;
 }
 
+bool IsUsableCopy(const std::string& path) {
+  const auto place = sys::Locate(path, false);
+  sys::FileInfo info;
+  return place && sys::Inspect(*place, info) && info.regular && info.version.size > 0;
+}
+
 namespace {
 
 // Reads the open file to its end. The buffer starts one byte larger than the
@@ -86,11 +92,7 @@ CopyOutcome Copy(const std::string& from, const std::string& to) {
   if (!target) return CopyOutcome::Failed;
   // Only a regular file with content is a backup; anything else of that name
   // is left alone, and said to be no copy.
-  auto existing = [&target] {
-    sys::FileInfo info;
-    if (!sys::Inspect(*target, info)) return CopyOutcome::Failed;
-    return info.regular && info.version.size > 0 ? CopyOutcome::TargetExists : CopyOutcome::TargetUnusable;
-  };
+  auto existing = [&to] { return IsUsableCopy(to) ? CopyOutcome::TargetExists : CopyOutcome::TargetUnusable; };
   sys::FileInfo present;
   if (!sys::Inspect(*target, present)) return CopyOutcome::Failed;
   if (present.exists) return existing();
@@ -169,6 +171,18 @@ void RemoveStaleTemporaries(const std::string& path) {
   } catch (const std::bad_alloc&) {
     // Tidying up only; the next run tries again.
   }
+}
+
+std::string FolderOf(const std::string& path) {
+#ifdef _WIN32
+  const auto slash = path.find_last_of("\\/");
+#else
+  const auto slash = path.find_last_of('/');
+#endif
+  if (slash == std::string::npos) return ".";
+  // The root keeps its slash ("/", "C:\\").
+  const bool root = slash == 0 || (slash == 2 && path[1] == ':');
+  return path.substr(0, root ? slash + 1 : slash);
 }
 
 namespace sys {

@@ -57,6 +57,10 @@ enum class CopyOutcome {
   Failed,          // nothing was copied; no partial `to` is left behind
 };
 
+// True when `path` itself (not a link) is a regular file with content: what
+// CopyFileNoReplace keeps, and what is worth restoring from.
+bool IsUsableCopy(const std::string& path);
+
 // Copies `from` to `to` unless something named `to` exists. The copy appears
 // under its name only once complete and flushed, so an interrupted copy never
 // poses as a backup, and the name itself is flushed before this returns.
@@ -117,6 +121,9 @@ class FolderLock {
 // failed write (on POSIX, by ignoring SIGXFSZ), not by ending the process.
 // Programs call it once at start.
 void ReportFileLimitsAsErrors();
+
+// The folder a path names a file in ("." for a bare name).
+std::string FolderOf(const std::string& path);
 
 // The platform's spelling of a file in the working directory: ".\name" on
 // Windows, "./name" elsewhere.

@@ -11,6 +11,15 @@ namespace {
 // under it, before giving up.
 constexpr int kAttempts = 5;
 
+bool InOrder(const std::vector<TextEdit>& edits, std::size_t size) {
+  std::size_t at = 0;
+  for (const TextEdit& edit : edits) {
+    if (edit.begin < at || edit.end < edit.begin || edit.end > size) return false;
+    at = edit.end;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string ApplyEdits(std::string_view content, const std::vector<TextEdit>& edits) {
@@ -33,6 +42,7 @@ bool EditFile(const std::string& path, const EditPlanner& plan) {
       const std::optional<std::vector<TextEdit>> edits = plan(content);
       if (!edits) return false;
       if (edits->empty()) return true;
+      if (!InOrder(*edits, content.size())) return false;  // a planner's mistake must not cut the file
 
       // The unchanged stretches stay views of what was read: no second copy.
       std::vector<std::string_view> parts;

@@ -49,7 +49,7 @@ TEST_P(Cli, ReportsOnTheRightStreamWithTheRightStatus) {
   EXPECT_EQ(result.err, c.err);
 }
 
-const std::string kUsage = "uso: velthane-cli [-C CARPETA] [--help] [--version]\n";
+const std::string kUsage = "uso: velthane-cli [-C CARPETA] [--openmw[=ARCHIVO]] [--undo] [--help] [--version]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Cli,
@@ -75,7 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"HelpWithMore", Setup::NoIni, {"extra", "--help"}, 64, "",
                 "velthane-cli: --help no admite otros argumentos\n" + kUsage},
         CliCase{"DashCTwice", Setup::Ini, {"-C", ".", "-C", "."}, 64, "",
-                "velthane-cli: -C solo puede indicarse una vez\n" + kUsage}),
+                "velthane-cli: -C solo puede indicarse una vez\n" + kUsage},
+        CliCase{"OpenMwTwice", Setup::Ini, {"--openmw=a.cfg", "--openmw"}, 64, "",
+                "velthane-cli: --openmw solo puede indicarse una vez\n" + kUsage},
+        CliCase{"OpenMwWithAnEmptyFile", Setup::Ini, {"--openmw="}, 64, "",
+                "velthane-cli: falta el archivo tras --openmw=\n" + kUsage},
+        CliCase{"UndoTwice", Setup::Ini, {"--undo", "--undo"}, 64, "",
+                "velthane-cli: --undo solo puede indicarse una vez\n" + kUsage},
+        CliCase{"HelpWithUndo", Setup::Ini, {"--undo", "--help"}, 64, "",
+                "velthane-cli: --help no admite otros argumentos\n" + kUsage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, WorksOnTheFolderGivenWithDashC) {

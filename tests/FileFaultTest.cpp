@@ -14,8 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "platform/File.h"
 #include "platform/IniFile.h"
@@ -126,12 +128,26 @@ struct FaultCase {
   bool backupMade;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+// The file a run writes: the game's, or OpenMW's configuration.
+struct Target {
+  const char* name;
+  std::string file, backup;
+  std::vector<std::string> args;
+  std::string writeError;
+  std::string (*content)(std::size_t padding);
+};
 
-class InjectedFault : public ::testing::TestWithParam<FaultCase> {};
+const Target kTargets[] = {
+    {"MorrowindIni", "Morrowind.ini", "Morrowind.bak", {}, kWriteError,
+     [](std::size_t padding) { return "[A]\r\nk=old\r\nBlob=" + std::string(padding, 'x') + "\r\n"; }},
+    {"OpenMwConfig", "openmw.cfg", "openmw.cfg.bak", {"--openmw=openmw.cfg"}, "Unable to write to openmw.cfg",
+     [](std::size_t padding) { return "data=/x\r\nfallback=Question_1_Question,old\r\n#" + std::string(padding, 'x'); }},
+};
+
+class InjectedFault : public ::testing::TestWithParam<std::tuple<FaultCase, Target>> {};
 
 TEST_P(InjectedFault, EndsTheRunWithTheWriteErrorAndLeavesTheFileWhole) {
-  const FaultCase& c = GetParam();
+  const auto& [c, target] = GetParam();
 #if defined(__SANITIZE_ADDRESS__)
   if (std::string_view(c.name) == "OutOfMemory") GTEST_SKIP() << "the address sanitizer reserves the address space";
 #endif
@@ -139,19 +155,21 @@ TEST_P(InjectedFault, EndsTheRunWithTheWriteErrorAndLeavesTheFileWhole) {
   const fs::path game = folder / "game";
   fs::create_directory(game);
   if (!c.arrange(game)) GTEST_SKIP() << "cannot arrange this fault here";
-  const std::string original = "[A]\r\nk=old\r\nBlob=" + std::string(c.fileSize, 'x') + "\r\n";
-  WriteBytes(game / "Morrowind.ini", original);
+  const std::string original = target.content(c.fileSize);
+  WriteBytes(game / target.file, original);
 
-  const auto result = RunProcess(test::CliProgram(), {}, game, c.limit);
-  const bool whole = ReadBytes(game / "Morrowind.ini") == original;
+  const auto result = RunProcess(test::CliProgram(), target.args, game, c.limit);
+  const bool whole = ReadBytes(game / target.file) == original;
   const Names names = ListFolder(game);
   c.undo(game);
 
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, kWriteError + ".\n");
+  EXPECT_EQ(result.err, target.writeError + ".\n");
   EXPECT_TRUE(whole) << "file changed";
-  EXPECT_EQ(names, (c.backupMade ? Names{"Morrowind.bak", "Morrowind.ini"} : Names{"Morrowind.ini"}));
+  Names expected = c.backupMade ? Names{target.backup, target.file} : Names{target.file};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
 }
 
 const auto kNothing = [](const fs::path&) { return true; };
@@ -159,7 +177,7 @@ const auto kNoUndo = [](const fs::path&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InjectedFault,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         // Room for the file once, not for its copy beside it.
         FaultCase{"FullDisk", 160 * 1024,
                   [](const fs::path& game) { return ::mount("tmpfs", game.c_str(), "tmpfs", 0, "size=256k") == 0; },
@@ -174,7 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const fs::path& game) { SetFolderFlags(game, 0, FS_APPEND_FL); }, {}, true},
         // Reading the file needs more memory than the process may have.
         FaultCase{"OutOfMemory", 96 * 1024 * 1024, kNothing, kNoUndo, [] { Limit(RLIMIT_AS, 64 << 20); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                       ::testing::ValuesIn(kTargets)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 // --- Links --------------------------------------------------------------
 

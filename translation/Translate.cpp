@@ -31,6 +31,32 @@ platform::CopyOutcome WriteTable(TIniFile& ini) {
 
 }  // namespace
 
+std::string messages::Translated(platform::CopyOutcome backup, std::string_view file, std::string_view backupFile) {
+  std::string_view text = kTranslatedWithoutBackup;
+  switch (backup) {
+    case platform::CopyOutcome::Copied:
+      text = kTranslatedWithNewBackup;
+      break;
+    case platform::CopyOutcome::TargetExists:
+      text = kTranslatedKeptBackup;
+      break;
+    case platform::CopyOutcome::TargetUnusable:
+      text = kTranslatedBackupUnusable;
+      break;
+    case platform::CopyOutcome::Failed:
+      break;
+  }
+  // Built by appending only: the wording stays the one above.
+  std::string message;
+  for (const auto& [name, replacement] : {std::pair{std::string_view("Morrowind.ini"), file},
+                                          std::pair{std::string_view("Morrowind.bak"), backupFile}}) {
+    const std::size_t at = text.find(name);
+    message.append(text.substr(0, at)).append(replacement);
+    text.remove_prefix(at + name.size());
+  }
+  return message.append(text);
+}
+
 TranslateOutcome Translate(MessageDisplay& display) {
   TIniFile ini(platform::InWorkingDirectory("Morrowind.ini"));
   std::optional<platform::CopyOutcome> backup;  // none: no file to translate
@@ -49,20 +75,7 @@ TranslateOutcome Translate(MessageDisplay& display) {
     return TranslateOutcome::IniNotFound;
   }
 
-  switch (*backup) {
-    case platform::CopyOutcome::Copied:
-      display.ShowMessage(std::string(messages::kTranslatedWithNewBackup));
-      break;
-    case platform::CopyOutcome::TargetExists:
-      display.ShowMessage(std::string(messages::kTranslatedKeptBackup));
-      break;
-    case platform::CopyOutcome::TargetUnusable:
-      display.ShowMessage(std::string(messages::kTranslatedBackupUnusable));
-      break;
-    case platform::CopyOutcome::Failed:
-      display.ShowMessage(std::string(messages::kTranslatedWithoutBackup));
-      break;
-  }
+  display.ShowMessage(messages::Translated(*backup));
   return TranslateOutcome::Translated;
 }
 

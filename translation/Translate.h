@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/File.h"
+
 namespace velthane {
 
 // Where the command's messages go: a dialog in the window, a stream in the
@@ -35,6 +37,11 @@ inline constexpr std::string_view kTranslatedWithoutBackup =
     "\"Morrowind.ini\" Traducido correctamente, pero no se pudo hacer la copia de seguridad \"Morrowind.bak\"";
 inline constexpr std::string_view kTranslatedBackupUnusable =
     "\"Morrowind.ini\" Traducido correctamente, pero no hay copia de seguridad: ya existe un \"Morrowind.bak\" que no es una copia válida";
+
+// The confirmation above that fits what became of the backup, for another
+// file and its backup if need be (the OpenMW configuration, say).
+std::string Translated(platform::CopyOutcome backup, std::string_view file = "Morrowind.ini",
+                       std::string_view backupFile = "Morrowind.bak");
 }  // namespace messages
 
 }  // namespace velthane

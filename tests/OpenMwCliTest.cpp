@@ -1,0 +1,211 @@
+// The console companion for players of OpenMW, and undoing a translation:
+// the real executable on files of our own, byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/File.h"
+#include "platform/IniEdit.h"
+#include "support/Process.h"
+#include "support/TestFiles.h"
+#include "translation/Commands.h"
+#include "translation/OpenMwConfig.h"
+#include "translation/TranslationTable.h"
+
+namespace fs = std::filesystem;
+
+namespace velthane {
+namespace {
+
+using test::Fixture;
+using test::ListFolder;
+using test::ReadBytes;
+using test::RunProcess;
+using test::ScratchFolder;
+using test::WriteBytes;
+using Names = std::vector<std::string>;
+
+const std::string kConfig = "openmw.cfg";
+
+TEST(OpenMw, OneRunGivesTheGoldenFileAndASecondChangesNothing) {
+  ScratchFolder folder;
+  const std::string original = Fixture("openmw.cfg");
+  WriteBytes(folder / kConfig, original);
+
+  const auto first = RunProcess(test::CliProgram(), {"--openmw=" + kConfig}, folder.path());
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.out, messages::Translated(platform::CopyOutcome::Copied, kConfig, kConfig + ".bak") + "\n");
+  const std::string once = ReadBytes(folder / kConfig);
+  EXPECT_TRUE(once == Fixture("openmw.translated.cfg")) << "differs from the golden file";
+  EXPECT_TRUE(ReadBytes(folder / (kConfig + ".bak")) == original);
+
+  const auto second = RunProcess(test::CliProgram(), {"--openmw=" + kConfig}, folder.path());
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_TRUE(ReadBytes(folder / kConfig) == once) << "a second run changed the file";
+  EXPECT_TRUE(ReadBytes(folder / (kConfig + ".bak")) == original);
+  EXPECT_EQ(ListFolder(folder.path()), (Names{kConfig, kConfig + ".bak"}));
+}
+
+TEST(OpenMw, EveryTextIsTheTablesInUtf8) {
+  ScratchFolder folder;
+  WriteBytes(folder / kConfig, "data=/x\n");
+  ASSERT_EQ(RunProcess(test::CliProgram(), {"--openmw=" + kConfig}, folder.path()).exitCode, 0);
+  const std::string config = ReadBytes(folder / kConfig);
+  for (const TranslationRow& row : TranslationTable())
+    EXPECT_EQ(FallbackValue(config, FallbackKey(row.section, row.key)), Utf8FromWindows1252(row.value))
+        << row.section << "/" << row.key;
+}
+
+// Where nothing may be written: the file is left exactly as it was.
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool fileThere;
+  bool readOnly;
+  int exitCode;
+  std::string err;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenMwRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(OpenMwRefusal, LeavesTheFolderAsItWas) {
+  const RefusalCase& c = GetParam();
+  ScratchFolder folder;
+  const std::string original = Fixture("openmw.cfg");
+  if (c.fileThere) WriteBytes(folder / kConfig, original);
+  if (c.readOnly) fs::permissions(folder / kConfig, fs::perms::owner_read);
+
+  const auto result = RunProcess(test::CliProgram(), c.args, folder.path());
+
+  EXPECT_EQ(result.exitCode, c.exitCode);
+  EXPECT_EQ(result.err, c.err + "\n");
+  EXPECT_EQ(result.out, "");
+  if (c.fileThere) {
+    EXPECT_TRUE(ReadBytes(folder / kConfig) == original);
+  }
+  const Names expected = c.fileThere ? (c.readOnly ? Names{kConfig, kConfig + ".bak"} : Names{kConfig}) : Names{};
+  EXPECT_EQ(ListFolder(folder.path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenMwRefusal,
+    ::testing::Values(
+        RefusalCase{"Missing", {"--openmw=" + kConfig}, false, false, 2, "\"openmw.cfg\" no encontrado"},
+        // The backup is made before the first write, as for Morrowind.ini.
+        RefusalCase{"ReadOnly", {"--openmw=" + kConfig}, true, true, 1, "Unable to write to openmw.cfg."},
+        RefusalCase{"UndoWithoutBackup", {"--undo", "--openmw=" + kConfig}, true, false, 2,
+                    "No hay copia de seguridad \"openmw.cfg.bak\" de la que restaurar; no se ha cambiado nada"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+TEST(OpenMw, FindsTheUsersFileThroughXdgConfigHome) {
+  ScratchFolder folder;
+  fs::create_directories(folder / "config" / "openmw");
+  WriteBytes(folder / "config" / "openmw" / kConfig, "data=/x\n");
+  const fs::path config = folder / "config";
+
+  const auto run = RunProcess(test::CliProgram(), {"--openmw"}, folder.path(),
+                              [&] { ::setenv("XDG_CONFIG_HOME", config.c_str(), 1); });
+
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::exists(folder / "config" / "openmw" / (kConfig + ".bak")));
+  EXPECT_NE(ReadBytes(folder / "config" / "openmw" / kConfig), "data=/x\n");
+}
+
+TEST(OpenMw, SaysWhereItLookedWhenTheUsersFileIsNowhere) {
+  ScratchFolder folder;
+  const fs::path config = folder / "config";
+  const auto run = RunProcess(test::CliProgram(), {"--openmw"}, folder.path(), [&] {
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("HOME", folder.path().c_str(), 1);
+  });
+
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, messages::OpenMwConfigNotFound({(config / "openmw" / kConfig).string(),
+                                                     (folder / ".var/app/org.openmw.OpenMW/config/openmw" / kConfig)
+                                                         .string()}) +
+                         "\n");
+  EXPECT_EQ(ListFolder(folder.path()), Names{});
+}
+#else
+// The Documents folder as Windows reports it (SHGetKnownFolderPath), checked
+// against where the user profile keeps it.
+TEST(OpenMw, FindsTheUsersFileInDocumentsMyGames) {
+  const char* profile = std::getenv("USERPROFILE");
+  ASSERT_NE(profile, nullptr);
+  const fs::path myGames = fs::path(profile) / "Documents" / "My Games";
+  if (fs::exists(myGames / "OpenMW")) GTEST_SKIP() << "a real OpenMW configuration is there";
+  fs::create_directories(myGames / "OpenMW");
+  WriteBytes(myGames / "OpenMW" / kConfig, "data=C:\\x\r\n");
+  ScratchFolder folder;
+
+  const auto run = RunProcess(test::CliProgram(), {"--openmw"}, folder.path());
+  const bool translated = ReadBytes(myGames / "OpenMW" / kConfig) != "data=C:\\x\r\n";
+  const bool backedUp = fs::exists(myGames / "OpenMW" / (kConfig + ".bak"));
+  fs::remove_all(myGames / "OpenMW");
+
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(translated);
+  EXPECT_TRUE(backedUp);
+}
+#endif
+
+// Undo puts the 60 keys back as the backup has them (a key it lacks goes)
+// and leaves what the player changed since.
+TEST(Undo, PutsBackTheSixtyKeysOfBothFilesAndKeepsLaterChanges) {
+  ScratchFolder folder;
+  const std::string ini = Fixture("game-like.ini");
+  const std::string config = Fixture("openmw.cfg");
+  WriteBytes(folder / "Morrowind.ini", ini);
+  WriteBytes(folder / kConfig, config);
+  ASSERT_EQ(RunProcess(test::CliProgram(), {}, folder.path()).exitCode, 0);
+  ASSERT_EQ(RunProcess(test::CliProgram(), {"--openmw=" + kConfig}, folder.path()).exitCode, 0);
+  // Changes of the player's, after the translation.
+  std::string translatedIni = ReadBytes(folder / "Morrowind.ini");
+  translatedIni.replace(translatedIni.find("Subtitles=1"), 11, "Subtitles=0");
+  WriteBytes(folder / "Morrowind.ini", translatedIni);
+  WriteBytes(folder / kConfig, ReadBytes(folder / kConfig) + "\r\ncontent=Added Later.esp");
+
+  const auto undoIni = RunProcess(test::CliProgram(), {"--undo"}, folder.path());
+  const auto undoConfig = RunProcess(test::CliProgram(), {"--undo", "--openmw=" + kConfig}, folder.path());
+
+  EXPECT_EQ(undoIni.exitCode, 0) << undoIni.err;
+  EXPECT_EQ(undoIni.out, messages::Restored("Morrowind.ini", "Morrowind.bak") + "\n");
+  EXPECT_EQ(undoConfig.exitCode, 0) << undoConfig.err;
+  const std::string iniNow = ReadBytes(folder / "Morrowind.ini");
+  const std::string configNow = ReadBytes(folder / kConfig);
+  for (const TranslationRow& row : TranslationTable()) {
+    EXPECT_EQ(FindIniValue(iniNow, row.section, row.key), FindIniValue(ini, row.section, row.key))
+        << row.section << "/" << row.key;
+    const std::string key = FallbackKey(row.section, row.key);
+    EXPECT_EQ(FallbackValue(configNow, key), FallbackValue(config, key)) << key;
+  }
+  EXPECT_NE(iniNow.find("\r\nSubtitles=0\r\n"), std::string::npos) << "a later change was lost";
+  EXPECT_TRUE(configNow == config + "\r\ncontent=Added Later.esp") << "the configuration is not as before";
+  EXPECT_TRUE(ReadBytes(folder / "Morrowind.bak") == ini);
+
+  // And translating again works as before.
+  const auto again = RunProcess(test::CliProgram(), {}, folder.path());
+  EXPECT_EQ(again.exitCode, 0);
+  EXPECT_EQ(again.out, std::string(messages::kTranslatedKeptBackup) + "\n");
+}
+
+TEST(Undo, WithoutABackupWritesNothing) {
+  ScratchFolder folder;
+  const std::string ini = Fixture("game-like.ini");
+  WriteBytes(folder / "Morrowind.ini", ini);
+  WriteBytes(folder / "Morrowind.bak", "");  // no usable backup either
+
+  const auto run = RunProcess(test::CliProgram(), {"--undo"}, folder.path());
+
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, messages::NoBackup("Morrowind.bak") + "\n");
+  EXPECT_TRUE(ReadBytes(folder / "Morrowind.ini") == ini);
+}
+
+}  // namespace
+}  // namespace velthane

@@ -1,0 +1,41 @@
+#pragma once
+// The console companion's commands besides the translation of Morrowind.ini
+// (Translate.h): the same texts for OpenMW's own configuration, and undoing
+// either translation from its backup. Like the translation, each runs with
+// the file's folder to itself, and a failed write ends it with
+// EIniFileException (Morrowind.ini) or EFileWriteError (openmw.cfg).
+
+#include <string>
+#include <vector>
+
+#include "translation/Translate.h"
+
+namespace velthane {
+
+enum class CommandOutcome {
+  Done,
+  FileNotFound,  // the file to work on is not there; nothing was written
+  NoBackup,      // undo: there is no usable backup; nothing was written
+};
+
+// Writes the 60 texts into `configPath` (an openmw.cfg) as fallback lines,
+// in UTF-8, in one write; backs the file up once as configPath + ".bak".
+CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDisplay& display);
+
+// Puts back, for the 60 keys only, what Morrowind.bak holds: each key takes
+// its value there, a key it lacks is removed. Every other line stays as it
+// is now; the backup stays too.
+CommandOutcome UndoMorrowindIni(MessageDisplay& display);
+
+// The same for an openmw.cfg and its openmw.cfg.bak.
+CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& display);
+
+namespace messages {
+std::string FileNotFound(std::string_view file);
+std::string NoBackup(std::string_view backup);
+std::string Restored(std::string_view file, std::string_view backup);
+// The user's openmw.cfg is at none of `places`.
+std::string OpenMwConfigNotFound(const std::vector<std::string>& places);
+}  // namespace messages
+
+}  // namespace velthane

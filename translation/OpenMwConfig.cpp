@@ -1,0 +1,166 @@
+#include "translation/OpenMwConfig.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/IniSyntax.h"
+
+namespace velthane {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+// One `fallback=KEY,VALUE` line.
+struct FallbackLine {
+  ini::Line line;
+  std::string_view key;
+  std::size_t valueBegin;  // just after the comma; the value runs to the line's end
+};
+
+// Every fallback line, in file order, read as the engine reads them. One pass
+// over the file, whatever it holds.
+std::vector<FallbackLine> FallbackLines(std::string_view content) {
+  std::vector<FallbackLine> lines;
+  for (std::size_t pos = 0; pos < content.size();) {
+    const ini::Line line = ini::LineAt(content, pos);
+    pos = line.next;
+    const std::string_view text = Trim(line.text);
+    if (text.empty() || text.front() == '#') continue;
+    if (text.front() == '[' && text.back() == ']') break;  // a section: no fallback can follow
+    const auto equals = line.text.find('=');
+    if (equals == std::string_view::npos || Trim(line.text.substr(0, equals)) != "fallback") continue;
+    const std::size_t tokenBegin = line.text.find_first_not_of(kBlanks, equals + 1);
+    if (tokenBegin == std::string_view::npos) continue;
+    const auto comma = line.text.find(',', tokenBegin);
+    if (comma == std::string_view::npos || comma == tokenBegin) continue;
+    lines.push_back({line, line.text.substr(tokenBegin, comma - tokenBegin), line.begin + comma + 1});
+  }
+  return lines;
+}
+
+std::string_view LineEndOf(std::string_view content) {
+  const auto newline = content.find('\n');
+  return newline != std::string_view::npos && newline > 0 && content[newline - 1] == '\r' ? "\r\n" : "\n";
+}
+
+// Removes a line whole. A last line without a line end goes with the end in
+// front of it, so the file still ends as it did.
+TextEdit Removal(std::string_view content, const ini::Line& line) {
+  if (line.next != line.end || line.begin == 0) return {line.begin, line.next, {}};
+  std::size_t end = line.begin - 1;
+  while (end > 0 && content[end - 1] == '\r') --end;
+  return {end, line.next, {}};
+}
+
+// Removals (sorted by where they begin) that overlap or touch made one.
+void MergeOverlaps(std::vector<TextEdit>& edits) {
+  std::vector<TextEdit> merged;
+  for (TextEdit& edit : edits) {
+    if (!merged.empty() && edit.text.empty() && merged.back().text.empty() && edit.begin <= merged.back().end) {
+      merged.back().begin = std::min(merged.back().begin, edit.begin);
+      merged.back().end = std::max(merged.back().end, edit.end);
+    } else {
+      merged.push_back(std::move(edit));
+    }
+  }
+  edits = std::move(merged);
+}
+
+}  // namespace
+
+std::string FallbackKey(std::string_view section, std::string_view key) {
+  std::string joined = std::string(section) + "_" + std::string(key);
+  std::replace(joined.begin(), joined.end(), ' ', '_');
+  return joined;
+}
+
+std::optional<std::string_view> FallbackValue(std::string_view content, std::string_view key) {
+  std::optional<std::string_view> value;
+  for (const FallbackLine& line : FallbackLines(content))
+    if (line.key == key) value = content.substr(line.valueBegin, line.line.end - line.valueBegin);
+  return value;
+}
+
+std::vector<TextEdit> PlanFallbacks(std::string_view content, const std::vector<FallbackSetting>& settings) {
+  std::map<std::string_view, std::vector<ini::Line>> linesOf;
+  std::map<std::string_view, std::size_t> valueOf;  // where the last line's value begins
+  for (const FallbackLine& line : FallbackLines(content)) {
+    linesOf[line.key].push_back(line.line);
+    valueOf[line.key] = line.valueBegin;
+  }
+
+  std::vector<TextEdit> edits;
+  std::vector<std::string> added;
+  for (const auto& [key, value] : settings) {
+    const auto found = linesOf.find(key);
+    if (!value) {
+      if (found != linesOf.end())
+        for (const ini::Line& line : found->second) edits.push_back(Removal(content, line));
+    } else if (found != linesOf.end()) {
+      edits.push_back({valueOf[key], found->second.back().end, *value});
+    } else {
+      added.push_back("fallback=" + key + "," + *value);
+    }
+  }
+  std::sort(edits.begin(), edits.end(), [](const TextEdit& a, const TextEdit& b) { return a.begin < b.begin; });
+  // A removed last line takes the line end in front of it, which the removal
+  // of the line before may hold too: one removal then. When the removed
+  // lines end the file and it has no final line end, the line before them
+  // becomes the last and loses its line end.
+  MergeOverlaps(edits);
+  if (!edits.empty() && edits.back().text.empty() && edits.back().end == content.size() && !content.empty() &&
+      content.back() != '\n') {
+    std::size_t& begin = edits.back().begin;
+    if (begin > 0 && content[begin - 1] == '\n') {
+      --begin;
+      while (begin > 0 && content[begin - 1] == '\r') --begin;
+    }
+    MergeOverlaps(edits);
+  }
+
+  if (!added.empty()) {
+    const std::string_view eol = LineEndOf(content);
+    const bool endsWithLineEnd = content.empty() || content.back() == '\n';
+    std::string text = endsWithLineEnd ? "" : std::string(eol);
+    for (std::size_t i = 0; i < added.size(); ++i) {
+      if (i > 0) text.append(eol);
+      text.append(added[i]);
+    }
+    if (endsWithLineEnd) text.append(eol);
+    edits.push_back({content.size(), content.size(), std::move(text)});
+  }
+  return edits;
+}
+
+std::string Utf8FromWindows1252(std::string_view text) {
+  // 0x80 to 0x9F are Windows-1252's own; the rest of the upper half is Latin-1.
+  static constexpr char16_t kHigh[32] = {
+      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+  std::string utf8;
+  utf8.reserve(text.size() + text.size() / 4);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const char32_t code = byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte;
+    if (code < 0x80) {
+      utf8 += static_cast<char>(code);
+    } else if (code < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (code >> 6));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (code >> 12));
+      utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+}  // namespace velthane
