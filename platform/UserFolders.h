@@ -1,6 +1,7 @@
 #pragma once
 // Where programs keep a user's settings, as this platform has it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,5 +13,12 @@ namespace velthane::platform {
 // openmw; on macOS ~/Library/Preferences/openmw; on Windows the user's
 // Documents folder, as the system reports it, then My Games\OpenMW.
 std::vector<std::string> OpenMwConfigPlaces();
+
+// The copy of `path` that Windows keeps in the user's VirtualStore folder
+// when it exists and this program would not see it: a 32-bit program
+// without a requested execution level (the game, or the 32-bit Velthane)
+// that writes under Program Files has its writes moved there and reads that
+// copy back; a 64-bit program never does. Nothing elsewhere.
+std::optional<std::string> VirtualStoreCopyOf(const std::string& path);
 
 }  // namespace velthane::platform

@@ -30,4 +30,6 @@ std::vector<std::string> OpenMwConfigPlaces() {
   return places;
 }
 
+std::optional<std::string> VirtualStoreCopyOf(const std::string&) { return std::nullopt; }
+
 }  // namespace velthane::platform

@@ -6,15 +6,49 @@
 #include "platform/Utf16.h"
 
 namespace velthane::platform {
+namespace {
+
+std::optional<std::wstring> KnownFolder(REFKNOWNFOLDERID folder) {
+  PWSTR path = nullptr;
+  std::optional<std::wstring> found;
+  if (SUCCEEDED(::SHGetKnownFolderPath(folder, 0, nullptr, &path))) found = path;
+  ::CoTaskMemFree(path);
+  return found;
+}
+
+}  // namespace
 
 std::vector<std::string> OpenMwConfigPlaces() {
   std::vector<std::string> places;
   // The Documents folder wherever the user or the system moved it.
-  PWSTR documents = nullptr;
-  if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents)))
-    places.push_back(Narrow(documents) + "\\My Games\\OpenMW\\openmw.cfg");
-  ::CoTaskMemFree(documents);
+  if (const auto documents = KnownFolder(FOLDERID_Documents))
+    places.push_back(Narrow(*documents) + "\\My Games\\OpenMW\\openmw.cfg");
   return places;
+}
+
+std::optional<std::string> VirtualStoreCopyOf(const std::string& path) {
+#ifdef _WIN64
+  // C:\Program Files (x86)\Game\Morrowind.ini is kept as
+  // %LOCALAPPDATA%\VirtualStore\Program Files (x86)\Game\Morrowind.ini.
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD length = ::GetFullPathNameW(Widen(path).c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length >= full.size()) {
+    full.resize(length);
+    length = ::GetFullPathNameW(Widen(path).c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  if (length < 3 || length >= full.size() || full[1] != L':') return std::nullopt;
+  full.resize(length);
+  const auto local = KnownFolder(FOLDERID_LocalAppData);
+  if (!local) return std::nullopt;
+  const std::wstring copy = *local + L"\\VirtualStore" + full.substr(2);
+  const DWORD attributes = ::GetFileAttributesW(copy.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+  return Narrow(copy);
+#else
+  // A 32-bit program is moved to that copy by Windows itself.
+  (void)path;
+  return std::nullopt;
+#endif
 }
 
 }  // namespace velthane::platform

@@ -34,10 +34,11 @@ convert scene2.png -font "$serif" -pointsize 34 -gravity west \
   -quality 90 -strip -sampling-factor 4:2:0 -interlace none banner.jpg
 
 # Icon: an amber V over an amber band on an ash-dark tile, drawn for each
-# size the systems ask for (16, 24, 32, 48, 256): the small ones on whole
-# pixels of their own, so they stay sharp, the large ones from the 32-pixel
-# design scaled up. icon-SIZE.png for the Linux window and package, icon.ico
-# (all five) for the Windows programs.
+# size the systems ask for (16, 24, 32, 48, 64, 128, 256): the small ones on
+# whole pixels of their own, so they stay sharp, the large ones from the
+# 32-pixel design scaled up. icon-SIZE.png for the Linux menus, icon.ico (16
+# to 256) for the window and the Windows programs, icon.svg for desktops that
+# scale.
 # icon SIZE TILE_RADIUS BAND(x0,y0 x1,y1 r) V(polygon) STROKE
 icon() {
   local size=$1 radius=$2 band=$3 v=$4 stroke=$5
@@ -67,7 +68,19 @@ scaled() {
     "$points" "$(printf '%.0f' "$(echo "$k" | bc)")"
 }
 scaled 48 1.5
+scaled 64 2
+scaled 128 4
 scaled 256 8
 convert icon-16.png icon-24.png icon-32.png icon-48.png icon-256.png icon.ico
+
+# The 32-pixel design as a drawing, for any size.
+cat > icon.svg <<'SVG'
+<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
+  <rect x="0" y="0" width="31" height="31" rx="5" ry="5" fill="#2a2522"/>
+  <rect x="2" y="20" width="27" height="9" rx="3" ry="3" fill="#c9742a"/>
+  <polygon points="5.5,4 10.5,4 16,19 21.5,4 26.5,4 18.5,27 13.5,27" fill="#f3b35b" stroke="#2a1608" stroke-width="1"/>
+</svg>
+SVG
 
 rm -f sky.png ground.png base.png scene.png specks.png scene2.png

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -190,6 +191,37 @@ std::vector<ExistingBackupCase> ExistingBackups() {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExistingBackup, ::testing::ValuesIn(ExistingBackups()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+#if defined(_WIN64)
+// Under Program Files the 32-bit game reads the copy Windows keeps in the
+// user's VirtualStore; a 64-bit program is not given it, so it must not
+// translate the file the game ignores.
+TEST(Translate, LeavesAloneTheFileTheGameDoesNotRead) {
+  ScratchFolder folder;
+  const std::string original = Fixture("sample-game.ini");
+  WriteBytes(folder / "Morrowind.ini", original);
+  const char* local = std::getenv("LOCALAPPDATA");
+  ASSERT_NE(local, nullptr);
+  const fs::path store = fs::path(local) / "VirtualStore";
+  const fs::path copy = store / folder.path().relative_path() / "Morrowind.ini";
+  const bool storeWasThere = fs::exists(store);
+  fs::create_directories(copy.parent_path());
+  WriteBytes(copy, "[Game]\r\n");
+  RecordingDisplay display;
+
+  const TranslateOutcome outcome = Translate(display);
+
+  fs::remove(copy);
+  for (fs::path made = copy.parent_path(); made != store && fs::is_empty(made); made = made.parent_path())
+    fs::remove(made);
+  if (!storeWasThere && fs::is_empty(store)) fs::remove(store);
+  EXPECT_EQ(outcome, TranslateOutcome::GameReadsAnotherCopy);
+  ASSERT_EQ(display.shown.size(), 1u);
+  EXPECT_NE(display.shown[0].find("VirtualStore"), std::string::npos) << display.shown[0];
+  EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), original);
+  EXPECT_EQ(ListFolder(folder.path()), Names{"Morrowind.ini"});
+}
+#endif
 
 // Temporary files of the program's own pattern whose process is gone are
 // what a killed run left: the next run removes them, and nothing else.

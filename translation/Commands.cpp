@@ -7,6 +7,7 @@
 #include "platform/FileEdit.h"
 #include "platform/IniEdit.h"
 #include "platform/IniFile.h"
+#include "platform/UserFolders.h"
 #include "translation/OpenMwConfig.h"
 #include "translation/TranslationTable.h"
 
@@ -82,6 +83,10 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
     const FolderTurn<EIniFileException> turn(kIni);
     if (!platform::FileExists(kIni)) {
       display.ShowMessage(std::string(messages::kIniNotFound));
+      return CommandOutcome::FileNotFound;
+    }
+    if (const auto otherCopy = platform::VirtualStoreCopyOf(kIni)) {
+      display.ShowMessage(messages::GameReadsAnotherCopy(*otherCopy));
       return CommandOutcome::FileNotFound;
     }
     const std::optional<std::string> backup = ReadBackup(kIniBackup);

@@ -5,6 +5,7 @@
 
 #include "platform/File.h"
 #include "platform/IniFile.h"
+#include "platform/UserFolders.h"
 #include "translation/TranslationTable.h"
 
 namespace velthane {
@@ -57,9 +58,16 @@ std::string messages::Translated(platform::CopyOutcome backup, std::string_view 
   return message.append(text);
 }
 
+std::string messages::GameReadsAnotherCopy(std::string_view copy) {
+  std::string message = "No se ha cambiado nada: el juego no lee este \"Morrowind.ini\" sino la copia que Windows guarda en \"";
+  return message.append(copy).append(
+      "\". Usa la versión de 32 bits de Velthane (x86\\velthane.exe), a la que Windows da esa misma copia");
+}
+
 TranslateOutcome Translate(MessageDisplay& display) {
   TIniFile ini(platform::InWorkingDirectory("Morrowind.ini"));
   std::optional<platform::CopyOutcome> backup;  // none: no file to translate
+  std::optional<std::string> otherCopy;
   {
     // The folder to itself for the whole run, the look for the file
     // included: each write replaces the whole file, so two runs at once would
@@ -68,7 +76,14 @@ TranslateOutcome Translate(MessageDisplay& display) {
     const platform::FolderLock lock(".", kWaitForOtherRun);
     if (lock.state() == platform::FolderLock::State::Busy)
       throw EIniFileException("Unable to write to " + ini.FileName());
-    if (platform::FileExists(ini.FileName())) backup = WriteTable(ini);
+    if (platform::FileExists(ini.FileName())) {
+      otherCopy = platform::VirtualStoreCopyOf(ini.FileName());
+      if (!otherCopy) backup = WriteTable(ini);
+    }
+  }
+  if (otherCopy) {
+    display.ShowMessage(messages::GameReadsAnotherCopy(*otherCopy));
+    return TranslateOutcome::GameReadsAnotherCopy;
   }
   if (!backup) {
     display.ShowMessage(std::string(messages::kIniNotFound));

@@ -18,7 +18,13 @@ class MessageDisplay {
   virtual void ShowMessage(const std::string& text) = 0;
 };
 
-enum class TranslateOutcome { IniNotFound, Translated };
+enum class TranslateOutcome {
+  IniNotFound,
+  Translated,
+  // Windows gives the game another copy of the file (its VirtualStore): the
+  // one here is left alone, and the message says which program to use.
+  GameReadsAnotherCopy,
+};
 
 // Runs the command once. A failed write ends it at that row with
 // EIniFileException, rows before it staying written; no message is shown then.
@@ -37,6 +43,10 @@ inline constexpr std::string_view kTranslatedWithoutBackup =
     "\"Morrowind.ini\" Traducido correctamente, pero no se pudo hacer la copia de seguridad \"Morrowind.bak\"";
 inline constexpr std::string_view kTranslatedBackupUnusable =
     "\"Morrowind.ini\" Traducido correctamente, pero no hay copia de seguridad: ya existe un \"Morrowind.bak\" que no es una copia válida";
+
+// The game (a 32-bit program under Program Files) reads `copy`, not the
+// Morrowind.ini here; only the 32-bit Velthane is given that copy too.
+std::string GameReadsAnotherCopy(std::string_view copy);
 
 // The confirmation above that fits what became of the backup, for another
 // file and its backup if need be (the OpenMW configuration, say).
