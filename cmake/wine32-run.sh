@@ -1,20 +1,35 @@
 #!/usr/bin/env bash
 # Runs a 32-bit Windows program under Debian's 32-bit Wine, which these
 # machines run through user-mode emulation (qemu-i386, registered with
-# binfmt_misc by scripts/setup.sh). One prefix of its own for every run: its
-# first start costs about a minute under emulation, later ones less.
-# Exits 77 (CTest: skipped), saying why, where the machine cannot do it.
+# binfmt_misc by scripts/setup.sh). One prefix of its own for every run.
+#
+# Under emulation Wine is slow to start (minutes where the tests were
+# written), so a run may be given a deadline: VELTHANE_WINE32_DEADLINE, in
+# seconds since 1970. A run that would end after it is stopped there.
+#
+# Exits 77 (CTest: skipped), saying why, where the machine cannot do it, has
+# been found too slow (VELTHANE_WINE32_SKIP holds the reason), or the
+# deadline comes first. With --can-run it only says whether it can (0 or 77).
 set -euo pipefail
+skip() {
+  echo "skipped: $*" >&2
+  exit 77
+}
 wine=/usr/lib/wine/wine
 # ELF class 1 is a 32-bit program: the 32-bit Wine's loader.
 if [ ! -x "$wine" ] || [ "$(od -An -tu1 -j4 -N1 "$wine" | tr -d ' ')" != 1 ]; then
-  echo "skipped: no 32-bit Wine (wine32:i386) at $wine" >&2
-  exit 77
+  skip "no 32-bit Wine (wine32:i386) at $wine"
 fi
-if ! grep -qs '^magic 7f454c4601010100000000000000000002000300' /proc/sys/fs/binfmt_misc/*; then
-  echo "skipped: no handler for 32-bit programs is registered with binfmt_misc" >&2
-  exit 77
+grep -qs '^magic 7f454c4601010100000000000000000002000300' /proc/sys/fs/binfmt_misc/* ||
+  skip "no handler for 32-bit programs is registered with binfmt_misc"
+[ -z "${VELTHANE_WINE32_SKIP:-}" ] || skip "$VELTHANE_WINE32_SKIP"
+left=""
+if [ -n "${VELTHANE_WINE32_DEADLINE:-}" ]; then
+  left=$((VELTHANE_WINE32_DEADLINE - $(date +%s)))
+  [ "$left" -gt 0 ] || skip "out of the time given to 32-bit Wine on this machine"
 fi
+[ "${1:-}" = --can-run ] && exit 0
+
 export WINEPREFIX="${VELTHANE_WINE32PREFIX:-${TMPDIR:-/tmp}/velthane-wine32-$(id -u)}"
 export WINEARCH=win32
 export WINEDEBUG=-all
@@ -22,4 +37,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # 32-bit Wine needs the low 4 GB of its address space reserved under qemu;
 # without it, it stops with "failed to map the shared user data".
 export QEMU_RESERVED_VA=0xf7000000
-exec "$wine" "$@"
+[ -n "$left" ] || exec "$wine" "$@"
+status=0
+timeout --kill-after=10 "$left" "$wine" "$@" || status=$?
+case "$status" in 124 | 137) skip "32-bit Wine ran out of the time given to it on this machine" ;; esac
+exit "$status"

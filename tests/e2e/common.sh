@@ -21,18 +21,20 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Waits up to 30 s for a command to succeed.
+# Waits for a command to succeed: up to 30 s, or $E2E_WAIT_SECONDS for a
+# program that starts slowly (32-bit Wine under emulation).
 wait_for() {
-  for _ in $(seq 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  for _ in $(seq $((${E2E_WAIT_SECONDS:-30} * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
 }
 
 windows() { xdotool search --onlyvisible --name '^Velthane by Talvor$' 2>/dev/null; }
 count_is() { [ "$(windows | wc -l)" -eq "$1" ]; }
 
-# The program must end by itself within 10 s, with status 0.
+# The program must end by itself within 10 s (or $E2E_WAIT_SECONDS), with
+# status 0.
 expect_clean_exit() {
-  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq $((${E2E_WAIT_SECONDS:-10} * 10))); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$app_pid" 2>/dev/null && fail "Salir did not end the program"
   local status=0
   wait "$app_pid" || status=$?

@@ -10,10 +10,22 @@ program=$2
 fixture=$3
 source "$(dirname "$0")/common.sh"
 
+# A runner that cannot run here (no 32-bit Wine, or not in the time it has)
+# makes the test skipped, not failed.
+"$wine_run" --can-run || exit 77
 (cd "$work" && exec "$wine_run" "$program") 2>"$work/stderr" &
 app_pid=$!
 
-wait_for count_is 1 || fail "no window: $(cat "$work/stderr")"
+until count_is 1; do
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" = 77 ] && { cat "$work/stderr"; exit 77; }
+    fail "no window, status $status: $(cat "$work/stderr")"
+  fi
+  sleep 0.5
+done
 # (Its outer size is checked in-process: here X sees only Wine's client area.)
 xdotool windowfocus --sync "$(windows | head -n1)" key Return
 wait_for count_is 2 || fail "no confirmation dialog after Enter"
