@@ -1,6 +1,5 @@
 #include "translation/Commands.h"
 
-#include <chrono>
 #include <optional>
 
 #include "platform/File.h"
@@ -8,29 +7,15 @@
 #include "platform/IniEdit.h"
 #include "platform/IniFile.h"
 #include "platform/UserFolders.h"
+#include "translation/FolderTurn.h"
 #include "translation/OpenMwConfig.h"
 #include "translation/TranslationTable.h"
 
 namespace velthane {
 namespace {
 
-constexpr std::chrono::seconds kWaitForOtherRun{30};
 const std::string kIni = platform::InWorkingDirectory("Morrowind.ini");
 const std::string kIniBackup = platform::InWorkingDirectory("Morrowind.bak");
-
-// The folder of `path` to itself for the rest of the scope, as a translation
-// has it; a run that keeps it too long is a failed write.
-template <class WriteError>
-class FolderTurn {
- public:
-  explicit FolderTurn(const std::string& path) : lock_(platform::FolderOf(path), kWaitForOtherRun) {
-    if (lock_.state() == platform::FolderLock::State::Busy) throw WriteError("Unable to write to " + path);
-    platform::RemoveStaleTemporaries(path);
-  }
-
- private:
-  platform::FolderLock lock_;
-};
 
 // The configuration holds UTF-8 text: a file with zero bytes (UTF-16, say)
 // is not one.

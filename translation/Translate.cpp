@@ -1,24 +1,18 @@
 #include "translation/Translate.h"
 
-#include <chrono>
 #include <optional>
 
 #include "platform/File.h"
 #include "platform/IniFile.h"
 #include "platform/UserFolders.h"
+#include "translation/FolderTurn.h"
 #include "translation/TranslationTable.h"
 
 namespace velthane {
 namespace {
 
-// Longer than a run on any real file takes; a run that holds the folder for
-// longer is stuck, and waiting on would only freeze the window.
-constexpr std::chrono::seconds kWaitForOtherRun{30};
-
 // Backs the file up and writes every row. Returns how the backup went.
 platform::CopyOutcome WriteTable(TIniFile& ini) {
-  platform::RemoveStaleTemporaries(ini.FileName());
-
   // An existing backup is never replaced: it holds the file as it was before
   // the first translation. A failed copy does not stop the translation; the
   // confirmation says so. A copy that is made is on disk before any row is.
@@ -69,13 +63,9 @@ TranslateOutcome Translate(MessageDisplay& display) {
   std::optional<platform::CopyOutcome> backup;  // none: no file to translate
   std::optional<std::string> otherCopy;
   {
-    // The folder to itself for the whole run, the look for the file
-    // included: each write replaces the whole file, so two runs at once would
-    // wipe each other's rows (and on Windows a file another run has open
-    // cannot be replaced). Messages wait until the folder is free again.
-    const platform::FolderLock lock(".", kWaitForOtherRun);
-    if (lock.state() == platform::FolderLock::State::Busy)
-      throw EIniFileException("Unable to write to " + ini.FileName());
+    // The look for the file included (on Windows a file another run has open
+    // cannot be replaced); messages wait until the folder is free again.
+    const FolderTurn<EIniFileException> turn(ini.FileName());
     if (platform::FileExists(ini.FileName())) {
       otherCopy = platform::VirtualStoreCopyOf(ini.FileName());
       if (!otherCopy) backup = WriteTable(ini);
