@@ -24,8 +24,9 @@ int StartProcess(const std::string& program, const std::vector<std::string>& arg
 
 int CurrentProcessId();
 
-// Kills the process at once, as a crash or a power cut would stop it, and
-// waits until it is gone.
+// Kills a process that StartProcess started at once, as a crash or a power
+// cut would stop it, and waits until it is gone. Its id is not given to
+// another process while the tests run.
 void KillProcess(int pid);
 
 // Runs `program` with `args` in `folder` and waits for it. On POSIX,

@@ -1,6 +1,9 @@
 #include <windows.h>
 
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Utf16.h"
 #include "support/Process.h"
@@ -59,25 +62,46 @@ PROCESS_INFORMATION Start(const std::string& program, const std::vector<std::str
   PROCESS_INFORMATION process{};
   if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                         folder.wstring().c_str(), &startup, &process))
-    throw std::runtime_error("cannot start " + program);
+    throw std::runtime_error("cannot start " + program + ": error " + std::to_string(::GetLastError()));
   ::CloseHandle(process.hThread);
   return process;
 }
 
 }  // namespace
 
+namespace {
+
+// Handles of the processes StartProcess started, kept open for as long as
+// the tests run: Windows gives the id of a process whose last handle is
+// closed to the next process at once (Wine does, within milliseconds), so a
+// kill by id could end another test's program, and an id said to be gone
+// could name a live process.
+std::map<int, HANDLE>& Started() {
+  static std::map<int, HANDLE> handles;
+  return handles;
+}
+std::mutex startedMutex;
+
+}  // namespace
+
 int StartProcess(const std::string& program, const std::vector<std::string>& args, const fs::path& folder) {
   const PROCESS_INFORMATION process = Start(program, args, folder, nullptr, nullptr);
-  ::CloseHandle(process.hProcess);
-  return static_cast<int>(process.dwProcessId);
+  const int pid = static_cast<int>(process.dwProcessId);
+  std::lock_guard lock(startedMutex);
+  Started()[pid] = process.hProcess;
+  return pid;
 }
 
 void KillProcess(int pid) {
-  HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-  if (!process) return;  // already gone
-  ::TerminateProcess(process, 137);
+  HANDLE process = nullptr;
+  {
+    std::lock_guard lock(startedMutex);
+    const auto found = Started().find(pid);
+    if (found == Started().end()) throw std::logic_error("not a process StartProcess started");
+    process = found->second;
+  }
+  ::TerminateProcess(process, 137);  // fails harmlessly if it has ended
   ::WaitForSingleObject(process, INFINITE);
-  ::CloseHandle(process);
 }
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
