@@ -46,10 +46,6 @@ struct Pipe {
   HANDLE write = nullptr;
 };
 
-}  // namespace
-
-namespace {
-
 PROCESS_INFORMATION Start(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
                           HANDLE out, HANDLE err) {
   std::wstring commandLine = Quoted(program);
@@ -60,32 +56,40 @@ PROCESS_INFORMATION Start(const std::string& program, const std::vector<std::str
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+  // Without a console of its own: Wine gives each new console a helper
+  // process, and one whose program is killed as it starts can outlive it,
+  // holding the test's output open until the Wine session ends.
+  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
                         folder.wstring().c_str(), &startup, &process))
     throw std::runtime_error("cannot start " + program + ": error " + std::to_string(::GetLastError()));
   ::CloseHandle(process.hThread);
   return process;
 }
 
-}  // namespace
-
-namespace {
-
 // Handles of the processes StartProcess started, kept open for as long as
-// the tests run: Windows gives the id of a process whose last handle is
-// closed to the next process at once (Wine does, within milliseconds), so a
-// kill by id could end another test's program, and an id said to be gone
-// could name a live process.
+// the tests run: Windows may give the id of a process whose last handle is
+// closed to a new process, so a kill by id could end another test's
+// program, and an id said to be gone could name a live one.
 std::map<int, HANDLE>& Started() {
   static std::map<int, HANDLE> handles;
   return handles;
 }
 std::mutex startedMutex;
 
+// Where started programs' output goes: the null device, open for the tests' whole run.
+HANDLE Discard() {
+  static HANDLE nul = [] {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                         nullptr);
+  }();
+  return nul;
+}
+
 }  // namespace
 
 int StartProcess(const std::string& program, const std::vector<std::string>& args, const fs::path& folder) {
-  const PROCESS_INFORMATION process = Start(program, args, folder, nullptr, nullptr);
+  const PROCESS_INFORMATION process = Start(program, args, folder, Discard(), Discard());
   const int pid = static_cast<int>(process.dwProcessId);
   std::lock_guard lock(startedMutex);
   Started()[pid] = process.hProcess;
