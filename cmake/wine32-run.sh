@@ -37,8 +37,39 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # 32-bit Wine needs the low 4 GB of its address space reserved under qemu;
 # without it, it stops with "failed to map the shared user data".
 export QEMU_RESERVED_VA=0xf7000000
-[ -n "$left" ] || exec "$wine" "$@"
+server=/usr/lib/wine/wineserver
+
+# in_time COMMAND...: runs it, stopped at the deadline if there is one.
+in_time() {
+  local status=0
+  if [ -z "${VELTHANE_WINE32_DEADLINE:-}" ]; then
+    "$@" || status=$?
+    return "$status"
+  fi
+  left=$((VELTHANE_WINE32_DEADLINE - $(date +%s)))
+  [ "$left" -gt 0 ] || skip "out of the time given to 32-bit Wine on this machine"
+  timeout --kill-after=10 "$left" "$@" || status=$?
+  case "$status" in 124 | 137) skip "32-bit Wine ran out of the time given to it on this machine" ;; esac
+  return "$status"
+}
+
+ready() { [ -f "$WINEPREFIX/.update-timestamp" ] && [ -f "$WINEPREFIX/system.reg" ]; }
+
+# Under emulation, making the prefix takes longer than Wine's loader waits
+# for it; the program that started it then stops with "could not load
+# kernel32.dll". So the prefix is made first, alone, and waited for. Its
+# programs write to nothing the caller reads.
+if ! ready; then
+  for _ in 1 2; do
+    in_time sh -c 'exec "$0" wineboot --init </dev/null >/dev/null 2>&1' "$wine" || true
+    in_time "$server" -w
+    ready && break
+  done
+  ready || skip "32-bit Wine could not make its prefix at $WINEPREFIX on this machine"
+  # Each new Wine session starts its services again, for minutes under
+  # emulation: keep the session for the runs that follow.
+  "$server" -p600 </dev/null >/dev/null 2>&1 || true
+fi
 status=0
-timeout --kill-after=10 "$left" "$wine" "$@" || status=$?
-case "$status" in 124 | 137) skip "32-bit Wine ran out of the time given to it on this machine" ;; esac
+in_time "$wine" "$@" || status=$?
 exit "$status"
