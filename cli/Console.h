@@ -1,6 +1,6 @@
 #pragma once
-// The console companion's few platform needs: its arguments as UTF-8, UTF-8
-// text out, and a change of working directory.
+// The console companion's few platform needs: its arguments as UTF-8, and
+// UTF-8 text out.
 
 #include <string>
 #include <string_view>
@@ -13,8 +13,6 @@ enum class Stream { Out, Err };
 // Writes the UTF-8 text and a line end, flushed. False when it could not be
 // written whole (a full disk, a closed pipe).
 bool WriteLine(Stream stream, std::string_view text);
-
-bool ChangeDirectory(const std::string& path);
 
 // The program proper, given its arguments without the program name.
 int Main(const std::vector<std::string>& args);

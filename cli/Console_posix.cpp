@@ -1,5 +1,4 @@
 #include <signal.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -12,8 +11,6 @@ bool WriteLine(Stream stream, std::string_view text) {
   const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fputc('\n', out) != EOF;
   return std::fflush(out) == 0 && written;
 }
-
-bool ChangeDirectory(const std::string& path) { return ::chdir(path.c_str()) == 0; }
 
 }  // namespace velthane::cli
 

@@ -24,10 +24,6 @@ bool WriteLine(Stream stream, std::string_view text) {
          written == line.size();
 }
 
-bool ChangeDirectory(const std::string& path) {
-  return ::SetCurrentDirectoryW(platform::Widen(path).c_str()) != 0;
-}
-
 }  // namespace velthane::cli
 
 int wmain(int argc, wchar_t** argv) {

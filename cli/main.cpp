@@ -4,7 +4,7 @@
 //
 // Exit status: 0 done, 1 a write failed (the file's, or the printing of the
 // result), 2 the file or its backup not found (or the folder given with -C
-// cannot be entered), 64 bad usage.
+// cannot be entered, or --find found no game), 64 bad usage.
 
 #include <exception>
 #include <string>
@@ -16,6 +16,7 @@
 #include "platform/File.h"
 #include "platform/IniFile.h"
 #include "platform/UserFolders.h"
+#include "search/GameSearch.h"
 #include "translation/Commands.h"
 #include "translation/Translate.h"
 
@@ -30,7 +31,7 @@ constexpr int kNotFound = 2;
 constexpr int kUsage = 64;
 
 constexpr std::string_view kUsageLine =
-    "uso: velthane-cli [-C CARPETA] [--openmw[=ARCHIVO]] [--undo] [--help] [--version]";
+    "uso: velthane-cli [-C CARPETA] [--openmw[=ARCHIVO]] [--undo] [--find] [--help] [--version]";
 
 constexpr std::string_view kHelp =
     "Traduce al español los textos de Morrowind.ini (las preguntas de creación del\n"
@@ -42,11 +43,14 @@ constexpr std::string_view kHelp =
     "                      usuario, o ARCHIVO; la copia se llama openmw.cfg.bak\n"
     "  --undo              devuelve los 60 textos a como están en la copia de\n"
     "                      seguridad (con --openmw, los del openmw.cfg)\n"
+    "  --find              no cambia nada: muestra las carpetas del juego que\n"
+    "                      encuentra (aquí, en Steam, GOG, Wine y OpenMW), una\n"
+    "                      por línea, primero la que usaría la ventana\n"
     "  --help              muestra esta ayuda\n"
     "  --version           muestra la versión\n"
     "\n"
     "Estado de salida: 0 hecho, 1 no se pudo escribir, 2 no se encontró el\n"
-    "archivo o su copia de seguridad, 64 uso incorrecto.";
+    "archivo, su copia de seguridad o (con --find) el juego, 64 uso incorrecto.";
 
 // The command's message goes to stdout when the file was translated and to
 // stderr otherwise, so scripts can keep the two apart.
@@ -73,6 +77,7 @@ struct Options {
   std::string openmwFile;         // its =ARCHIVO, if any
   bool openmwFileEmpty = false;   // "--openmw=" with nothing after it
   int undo = 0;
+  int find = 0;
   std::vector<std::string> folders;  // -C, at most one
   bool folderMissing = false;        // -C ended the command line
   std::vector<std::string> others;   // anything else: not for us
@@ -99,6 +104,8 @@ Options Parse(const std::vector<std::string>& args) {
       options.openmwFileEmpty = arg == "--openmw=";
     } else if (arg == "--undo") {
       ++options.undo;
+    } else if (arg == "--find") {
+      ++options.find;
     } else if (arg == "-C" && i + 1 < args.size()) {
       options.folders.push_back(args[++i]);
     } else if (arg == "-C") {
@@ -118,6 +125,18 @@ int Report(std::string_view text, int status = kDone) {
   return kWriteFailed;
 }
 
+// Lists the game's folders, or says where it looked for them.
+int ListGames() {
+  const velthane::GameSearch search = velthane::FindGames(velthane::SystemSearchPlaces());
+  if (search.folders.empty()) {
+    WriteLine(Stream::Err, velthane::messages::GameNotFound(search.looked));
+    return kNotFound;
+  }
+  std::string lines;
+  for (const std::string& folder : search.folders) lines.append(lines.empty() ? "" : "\n").append(folder);
+  return Report(lines);
+}
+
 }  // namespace
 
 int velthane::cli::Main(const std::vector<std::string>& args) {
@@ -125,7 +144,9 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
   const Options options = Parse(args);
   // --help and --version stand alone, in any order of the arguments.
   if (options.help || options.version) {
-    if (options.others.size() + options.folders.size() + options.folderMissing + options.openmw + options.undo > 1)
+    if (options.others.size() + options.folders.size() + options.folderMissing + options.openmw + options.undo +
+            options.find >
+        1)
       return Usage(std::string(options.help ? "--help" : "--version") + " no admite otros argumentos");
     if (options.help) return Report(std::string(kUsageLine) + "\n" + std::string(kHelp));
     return Report("velthane-cli " VELTHANE_VERSION);
@@ -136,11 +157,15 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
   if (options.openmw > 1) return Usage("--openmw solo puede indicarse una vez");
   if (options.openmwFileEmpty) return Usage("falta el archivo tras --openmw=");
   if (options.undo > 1) return Usage("--undo solo puede indicarse una vez");
+  if (options.find > 1) return Usage("--find solo puede indicarse una vez");
+  if (options.find && (options.openmw || options.undo)) return Usage("--find no admite --openmw ni --undo");
 
-  if (!options.folders.empty() && !ChangeDirectory(options.folders.front())) {
+  if (!options.folders.empty() && !platform::ChangeWorkingFolder(options.folders.front())) {
     WriteLine(Stream::Err, "velthane-cli: no se puede entrar en la carpeta \"" + options.folders.front() + "\"");
     return kNotFound;
   }
+
+  if (options.find) return ListGames();
 
   ConsoleDisplay display;
   try {

@@ -2,6 +2,7 @@
 
 #include "platform/File.h"
 
+#include <algorithm>
 #include <charconv>
 #include <new>
 
@@ -83,6 +84,48 @@ ReadOutcome ReadWholeFile(const std::string& path, FileContent& out) {
   const ReadOutcome outcome = Read(path, out.bytes, info);
   out.version = info.version;
   return outcome;
+}
+
+ReadOutcome ReadFileStart(const std::string& path, std::size_t limit, std::string& out) {
+  out.clear();
+  const auto place = sys::Locate(path, true);
+  if (!place) return ReadOutcome::Failed;
+  sys::FileInfo info;
+  bool missing = false;
+  const sys::Handle file = sys::OpenForReading(*place, info, missing);
+  if (!file) return missing ? ReadOutcome::Missing : ReadOutcome::Failed;
+  if (!info.regular) return ReadOutcome::Failed;
+  try {
+    // The size seen at opening, within the limit; a file that grows
+    // meanwhile is followed up to the limit too.
+    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(info.version.size, limit)));
+    std::size_t done = 0;
+    for (;;) {
+      if (done == out.size()) {
+        if (done == limit) break;
+        out.resize(std::min(limit, done + 65536));
+      }
+      const std::ptrdiff_t got = sys::ReadSome(file, out.data() + done, out.size() - done);
+      if (got < 0) {
+        out.clear();
+        return ReadOutcome::Failed;
+      }
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    out.resize(done);
+    return ReadOutcome::Read;
+  } catch (const std::bad_alloc&) {
+    out = std::string();
+    return ReadOutcome::Failed;
+  }
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  const auto place = sys::Locate(path, true);
+  sys::FileInfo info;
+  if (!place || !sys::Inspect(*place, info) || !info.exists) return std::nullopt;
+  return FileIdentity{info.version.device, info.version.file};
 }
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +48,23 @@ struct FileContent {
 
 // Reads the whole file that `path` names.
 ReadOutcome ReadWholeFile(const std::string& path, FileContent& out);
+
+// Reads at most `limit` bytes from the start of the regular file that `path`
+// names (links followed): for files other programs keep, which may be huge,
+// cut short, or no file at all. A folder, pipe or device of that name fails
+// at once; nothing is ever waited on.
+ReadOutcome ReadFileStart(const std::string& path, std::size_t limit, std::string& out);
+
+// Which file or folder a path names, links followed: two spellings of one
+// folder (through a link, say) give the same identity.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 enum class CopyOutcome {
   Copied,          // `to` now holds a full, durable copy of `from`, with its
@@ -128,5 +146,22 @@ std::string FolderOf(const std::string& path);
 // The platform's spelling of a file in the working directory: ".\name" on
 // Windows, "./name" elsewhere.
 std::string InWorkingDirectory(std::string_view name);
+
+// `name` inside `folder`, joined by the platform's separator.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+// True for a full path to a local file: "/..." on POSIX, "X:\..." on
+// Windows. Relative paths are not, nor, on Windows, network ("\\server\...")
+// and device ("\\.\...") paths: a path read from another program's file is
+// followed only where it cannot reach another machine.
+bool IsFullLocalPath(std::string_view path);
+
+// A full path as the platform writes it: its own separators, none doubled,
+// none at the end (but the root's).
+std::string TidyPath(std::string_view path);
+
+// The full path of what `path` names with every link resolved; nothing when
+// it does not exist.
+std::optional<std::string> ResolvedPath(const std::string& path);
 
 }  // namespace velthane::platform

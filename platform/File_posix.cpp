@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <thread>
 
 #ifdef __linux__
@@ -310,5 +311,29 @@ FolderLock::~FolderLock() {
 void ReportFileLimitsAsErrors() { ::signal(SIGXFSZ, SIG_IGN); }
 
 std::string InWorkingDirectory(std::string_view name) { return "./" + std::string(name); }
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (path.empty() || path.back() != '/') path += '/';
+  return path.append(name);
+}
+
+bool IsFullLocalPath(std::string_view path) { return path.starts_with('/'); }
+
+std::string TidyPath(std::string_view path) {
+  std::string tidy;
+  for (const char c : path)
+    if (c != '/' || tidy.empty() || tidy.back() != '/') tidy += c;
+  if (tidy.size() > 1 && tidy.back() == '/') tidy.pop_back();
+  return tidy;
+}
+
+std::optional<std::string> ResolvedPath(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return std::nullopt;
+  std::string result(resolved);
+  std::free(resolved);
+  return result;
+}
 
 }  // namespace velthane::platform

@@ -331,4 +331,37 @@ void ReportFileLimitsAsErrors() {}
 
 std::string InWorkingDirectory(std::string_view name) { return ".\\" + std::string(name); }
 
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
+  return path.append(name);
+}
+
+bool IsFullLocalPath(std::string_view path) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  return path.size() >= 3 && letter(path[0]) && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+}
+
+std::string TidyPath(std::string_view path) {
+  std::string tidy;
+  for (char c : path) {
+    if (c == '/') c = '\\';
+    // A network path's leading pair stays.
+    if (c != '\\' || tidy.size() < 2 || tidy.back() != '\\') tidy += c;
+  }
+  // The root "C:\" keeps its separator.
+  if (tidy.size() > 3 && tidy.back() == '\\') tidy.pop_back();
+  return tidy;
+}
+
+std::optional<std::string> ResolvedPath(const std::string& path) {
+  const sys::Handle handle = sys::Open(Widen(path), 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  const auto final = handle ? sys::FinalPathOf(handle.get()) : std::nullopt;
+  if (!final) return std::nullopt;
+  // "\\?\C:\..." -> "C:\..."; a network path keeps its long form.
+  std::string resolved = Narrow(*final);
+  if (resolved.starts_with("\\\\?\\") && resolved.size() > 6 && resolved[5] == ':') resolved.erase(0, 4);
+  return resolved;
+}
+
 }  // namespace velthane::platform

@@ -1,8 +1,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
+#include "platform/File.h"
 #include "platform/UserFolders.h"
 
 namespace velthane::platform {
@@ -14,20 +16,64 @@ std::string Home() {
   return {};
 }
 
+// An XDG base folder: the variable when it holds a full path (a relative one
+// is invalid and ignored, as the XDG rules say), else its default under home.
+std::string XdgFolder(const char* variable, const char* defaultUnderHome) {
+  const char* value = std::getenv(variable);
+  return value && value[0] == '/' ? std::string(value) : JoinPath(Home(), defaultUnderHome);
+}
+
 }  // namespace
 
+std::string WorkingFolder() {
+  std::string folder(256, '\0');
+  for (;;) {
+    if (::getcwd(folder.data(), folder.size())) {
+      folder.resize(folder.find('\0'));
+      return folder;
+    }
+    if (errno != ERANGE) return ".";
+    folder.resize(folder.size() * 2);
+  }
+}
+
+bool ChangeWorkingFolder(const std::string& path) { return ::chdir(path.c_str()) == 0; }
+
+std::string ProgramFolder() {
+#ifdef __linux__
+  if (const auto self = ResolvedPath("/proc/self/exe")) return FolderOf(*self);
+#endif
+  return {};
+}
+
 std::vector<std::string> OpenMwConfigPlaces() {
-  const std::string home = Home();
   std::vector<std::string> places;
 #ifdef __APPLE__
-  places.push_back(home + "/Library/Preferences/openmw/openmw.cfg");
+  places.push_back(Home() + "/Library/Preferences/openmw/openmw.cfg");
 #else
-  // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  places.push_back((config && config[0] == '/' ? std::string(config) : home + "/.config") + "/openmw/openmw.cfg");
-  places.push_back(home + "/.var/app/org.openmw.OpenMW/config/openmw/openmw.cfg");
+  places.push_back(XdgFolder("XDG_CONFIG_HOME", ".config") + "/openmw/openmw.cfg");
+  places.push_back(Home() + "/.var/app/org.openmw.OpenMW/config/openmw/openmw.cfg");
 #endif
   return places;
+}
+
+std::vector<std::string> SteamPlaces() {
+  return {XdgFolder("XDG_DATA_HOME", ".local/share") + "/Steam", Home() + "/.steam/steam",
+          Home() + "/.var/app/com.valvesoftware.Steam/.local/share/Steam"};
+}
+
+std::vector<std::string> HeroicPlaces() {
+  return {XdgFolder("XDG_CONFIG_HOME", ".config") + "/heroic",
+          Home() + "/.var/app/com.heroicgameslauncher.hgl/config/heroic"};
+}
+
+std::vector<std::string> WinePrefixPlaces() {
+  // Like XDG's, a relative prefix means nothing to look at.
+  if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix) {
+    if (prefix[0] != '/') return {};
+    return {prefix};
+  }
+  return {Home() + "/.wine"};
 }
 
 std::optional<std::string> VirtualStoreCopyOf(const std::string&) { return std::nullopt; }

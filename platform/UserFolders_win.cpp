@@ -2,6 +2,9 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <algorithm>
+
+#include "platform/File.h"
 #include "platform/UserFolders.h"
 #include "platform/Utf16.h"
 
@@ -16,7 +19,44 @@ std::optional<std::wstring> KnownFolder(REFKNOWNFOLDERID folder) {
   return found;
 }
 
+// A path the system hands back through a buffer, grown until it fits.
+template <class Get>
+std::wstring GrownPath(Get get) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const DWORD length = get(path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(std::max<std::size_t>(length + 1, path.size() * 2));
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string WorkingFolder() {
+  return Narrow(GrownPath([](wchar_t* buffer, DWORD size) { return ::GetCurrentDirectoryW(size, buffer); }));
+}
+
+bool ChangeWorkingFolder(const std::string& path) { return ::SetCurrentDirectoryW(Widen(path).c_str()) != 0; }
+
+std::string ProgramFolder() {
+  const std::wstring program = GrownPath([](wchar_t* buffer, DWORD size) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, buffer, size);
+    // A name cut to the buffer fills it whole.
+    return length == size ? size : length;
+  });
+  return program.empty() ? std::string() : FolderOf(Narrow(program));
+}
+
+// Steam, Heroic and Wine are found otherwise on Windows (the registry), or
+// not at all.
+std::vector<std::string> SteamPlaces() { return {}; }
+std::vector<std::string> HeroicPlaces() { return {}; }
+std::vector<std::string> WinePrefixPlaces() { return {}; }
 
 std::vector<std::string> OpenMwConfigPlaces() {
   std::vector<std::string> places;

@@ -17,8 +17,9 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-# The packages every build needs.
-core_packages=(cmake ninja-build g++)
+# The packages every build needs (JSON: the game search reads the Heroic
+# launcher's list of games).
+core_packages=(cmake ninja-build g++ nlohmann-json3-dev)
 # The test suite.
 test_packages=(libgtest-dev)
 # The window program on Linux: Qt, the X11 and font libraries it asks

@@ -1,0 +1,150 @@
+#include "search/WineRegistry.h"
+
+#include "platform/File.h"
+#include "platform/IniSyntax.h"
+
+namespace velthane {
+namespace {
+
+void AppendUtf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+int DigitValue(char c, int base) {
+  int value = 99;
+  if (c >= '0' && c <= '9') value = c - '0';
+  if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  return value < base ? value : -1;
+}
+
+// The text from just after an opening quote (or bracket) at `pos` up to the
+// unescaped `close`, with its escapes undone; `pos` ends just past `close`.
+// Nothing when the line ends first.
+std::optional<std::string> Unescape(std::string_view line, std::size_t& pos, char close) {
+  std::string out;
+  for (++pos; pos < line.size();) {
+    const char c = line[pos++];
+    if (c == close) return out;
+    if (c != '\\' || pos >= line.size()) {
+      out += c;
+      continue;
+    }
+    const char e = line[pos++];
+    int base = 0, maxDigits = 0;
+    if (e == 'x') {
+      base = 16;
+      maxDigits = 4;
+    } else if (DigitValue(e, 8) >= 0) {
+      base = 8;
+      maxDigits = 3;
+      --pos;  // the digit is the number's first
+    }
+    if (base) {
+      unsigned code = 0;
+      int digits = 0;
+      for (; digits < maxDigits && pos < line.size() && DigitValue(line[pos], base) >= 0; ++digits, ++pos)
+        code = code * static_cast<unsigned>(base) + static_cast<unsigned>(DigitValue(line[pos], base));
+      if (digits == 0) {
+        out += e;
+      } else {
+        AppendUtf8(out, code);
+      }
+      continue;
+    }
+    switch (e) {
+      case 'a': out += '\a'; break;
+      case 'b': out += '\b'; break;
+      case 'e': out += '\x1B'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'v': out += '\v'; break;
+      default: out += e; break;  // \\, \" and any other character stand for themselves
+    }
+  }
+  return std::nullopt;
+}
+
+// The text of a value's data: "..." or str(N):"..." or str:"...".
+std::optional<std::string> TextData(std::string_view line, std::size_t pos) {
+  if (line.substr(pos).starts_with("str")) {
+    const auto colon = line.find(':', pos);
+    if (colon == std::string_view::npos) return std::nullopt;
+    pos = colon + 1;
+  }
+  if (pos >= line.size() || line[pos] != '"') return std::nullopt;
+  return Unescape(line, pos, '"');
+}
+
+}  // namespace
+
+std::vector<std::optional<std::string>> WineRegistryTexts(std::string_view content,
+                                                          const std::vector<RegistryValueName>& wanted) {
+  std::vector<std::optional<std::string>> found(wanted.size());
+  std::vector<std::size_t> inKey;  // the wanted values of the key being read
+  for (std::size_t at = 0; at < content.size();) {
+    const ini::Line line = ini::LineAt(content, at);
+    at = line.next;
+    const std::string_view text = line.text;
+    if (text.empty()) continue;
+    std::size_t pos = 0;
+    if (text.front() == '[') {
+      inKey.clear();
+      const auto key = Unescape(text, pos, ']');
+      if (!key) continue;
+      for (std::size_t i = 0; i < wanted.size(); ++i)
+        if (ini::SameName(*key, wanted[i].key)) inKey.push_back(i);
+      continue;
+    }
+    if (inKey.empty()) continue;
+    std::optional<std::string> name;
+    if (text.front() == '@') {
+      name.emplace();  // the key's default value
+      pos = 1;
+    } else if (text.front() == '"') {
+      name = Unescape(text, pos, '"');
+    }
+    if (!name || pos >= text.size() || text[pos] != '=') continue;
+    for (const std::size_t i : inKey) {
+      if (found[i] || !ini::SameName(*name, wanted[i].value)) continue;
+      found[i] = TextData(text, pos + 1);
+    }
+  }
+  return found;
+}
+
+std::optional<std::string> PathInWinePrefix(const std::string& prefix, std::string_view windowsPath) {
+  if (windowsPath.size() < 2 || windowsPath[1] != ':') return std::nullopt;
+  const char letter = ini::LowerAscii(windowsPath.front());
+  if (letter < 'a' || letter > 'z') return std::nullopt;
+  std::string_view rest = windowsPath.substr(2);
+  if (!rest.empty() && rest.front() != '\\' && rest.front() != '/') return std::nullopt;  // "C:x" is relative
+
+  const auto drive = platform::ResolvedPath(platform::JoinPath(platform::JoinPath(prefix, "dosdevices"),
+                                                               std::string(1, letter) + ":"));
+  if (!drive) return std::nullopt;
+  std::string path = *drive;
+  while (!rest.empty()) {
+    const auto separator = rest.find_first_of("\\/");
+    const std::string_view part = rest.substr(0, separator);
+    rest = separator == std::string_view::npos ? std::string_view() : rest.substr(separator + 1);
+    if (part.empty() || part == ".") continue;
+    // Above the drive's root is not on the drive.
+    if (part == ".." || part.find('\0') != std::string_view::npos) return std::nullopt;
+    path = platform::JoinPath(path, part);
+  }
+  return platform::TidyPath(path);
+}
+
+}  // namespace velthane

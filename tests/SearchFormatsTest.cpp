@@ -1,0 +1,157 @@
+// The files the game search reads, one rule a row: Steam's KeyValues, the
+// Heroic launcher's JSON, openmw.cfg's data lines and Wine's system.reg,
+// sound, odd and broken.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "search/GameSearch.h"
+#include "search/Vdf.h"
+#include "search/WineRegistry.h"
+
+namespace velthane {
+namespace {
+
+using namespace std::string_literals;
+using Strings = std::vector<std::string>;
+
+struct TextCase {
+  const char* name;
+  std::string text;
+  Strings expected;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+std::string CaseName(const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; }
+
+class SteamLibraries : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(SteamLibraries, AreReadAsSteamWritesThem) {
+  EXPECT_EQ(SteamLibraryFolders(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vdf, SteamLibraries,
+    ::testing::Values(
+        TextCase{"CurrentForm",
+                 "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/ana/.local/share/Steam\"\n"
+                 "\t\t\"apps\"\n\t\t{\n\t\t\t\"22320\"\t\t\"123\"\n\t\t}\n\t}\n"
+                 "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"/mnt/juegos/SteamLibrary\"\n\t}\n}\n",
+                 {"/home/ana/.local/share/Steam", "/mnt/juegos/SteamLibrary"}},
+        TextCase{"OldFormWithOtherKeys",
+                 "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1700000000\"\n"
+                 "\t\"ContentStatsID\"\t\t\"-42\"\n\t\"1\"\t\t\"D:\\\\SteamLibrary\"\n}\n",
+                 {"D:\\SteamLibrary"}},
+        TextCase{"EscapesQuotesAndBackslashes",
+                 R"("libraryfolders" { "1" { "path" "E:\\Juegos \"ñ\"\\Steam" } })", {"E:\\Juegos \"ñ\"\\Steam"}},
+        TextCase{"CommentsConditionsAndBareTokens",
+                 "// written by hand\nlibraryfolders { // list\n 1 { path /srv/steam [$LINUX] }\n"
+                 " 2 \"/srv/otra\" [!$WIN32]\n}\n",
+                 {"/srv/steam", "/srv/otra"}},
+        TextCase{"CutShortKeepsWhatCameBefore",
+                 "\"libraryfolders\" { \"0\" { \"path\" \"/a\" } \"1\" { \"path\" \"/b", {"/a", "/b"}},
+        TextCase{"NoListAtAll", "\"somethingelse\" { \"1\" \"/a\" }", {}},
+        TextCase{"RandomBytes", "\x7f\x00{}}}\"\\\xff[[[ \"1\" {{ \x01"s, {}},
+        TextCase{"DeepNestingIsCutOff", std::string(100000, '{') + "\"libraryfolders\" { \"1\" \"/a\" }", {}}),
+    CaseName);
+
+TEST(SteamManifest, GivesOnePlainFolderName) {
+  const auto dir = [](const std::string& installdir) {
+    return SteamInstallDir("\"AppState\"\n{\n\t\"appid\"\t\t\"22320\"\n\t\"installdir\"\t\t\"" + installdir + "\"\n}\n");
+  };
+  EXPECT_EQ(dir("Morrowind"), "Morrowind");
+  EXPECT_EQ(dir("The Elder Scrolls III ñ"), "The Elder Scrolls III ñ");
+  for (const char* wayOut : {"", ".", "..", "../../etc", "a/b", "a\\\\b", "C:x"}) EXPECT_EQ(dir(wayOut), std::nullopt) << wayOut;
+  EXPECT_EQ(SteamInstallDir("\"installdir\" \"Morrowind\""), std::nullopt);  // not inside AppState
+  EXPECT_EQ(SteamInstallDir("\"AppState\" { \"installdir\" { } }"), std::nullopt);
+}
+
+class HeroicGames : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(HeroicGames, AreTheEntriesOfTheGame) {
+  EXPECT_EQ(HeroicInstallPaths(GetParam().text, "1435828767"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Json, HeroicGames,
+    ::testing::Values(
+        TextCase{"InstalledList",
+                 R"({"installed":[{"appName":"1207658924","install_path":"/juegos/otro"},)"
+                 R"({"platform":"windows","appName":"1435828767","install_path":"/home/ana/Games/Morrowind GOTY",)"
+                 R"("language":"es","extra":{"install_path":"/no/esto","appName":"1435828767"}}]})",
+                 {"/home/ana/Games/Morrowind GOTY"}},
+        TextCase{"BareList", R"([{"appName":1435828767,"install_path":"/j/m"}])", {"/j/m"}},
+        TextCase{"EscapedText", R"({"installed":[{"appName":"1435828767","install_path":"/j/\u00f1 \"x\""}]})",
+                 {"/j/ñ \"x\""}},
+        TextCase{"CutShortKeepsWholeEntries",
+                 R"({"installed":[{"appName":"1435828767","install_path":"/a"},{"appName":"1435828767","inst)",
+                 {"/a"}},
+        TextCase{"OtherListsAreNotIt", R"({"other":[{"appName":"1435828767","install_path":"/a"}]})", {}},
+        TextCase{"WrongTypes", R"({"installed":{"appName":"1435828767","install_path":"/a"}})", {}},
+        TextCase{"NotJson", "installed = /a\n\x01\x02", {}},
+        TextCase{"DeepNesting", std::string(200000, '[') + std::string(200000, ']'), {}}),
+    CaseName);
+
+class OpenMwDataLines : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(OpenMwDataLines, PointAtTheGameAboveDataFiles) {
+  EXPECT_EQ(OpenMwGameFolders(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cfg, OpenMwDataLines,
+    ::testing::Values(
+        TextCase{"QuotedAndPlain",
+                 "content=Morrowind.esm\r\ndata=\"/home/ana/.steam/steam/steamapps/common/Morrowind/Data Files\"\r\n"
+                 "data=/mnt/mods/Data Files\r\n",
+                 {"/home/ana/.steam/steam/steamapps/common/Morrowind", "/mnt/mods"}},
+        TextCase{"AmpersandEscapes", "data=\"/j/A&&B &\"x&\"/Data Files\"\n", {"/j/A&B \"x\""}},
+        TextCase{"BlanksCaseAndTrailingSeparator", "  data =  \"C:\\Juegos\\Morrowind\\data files\\\"  \n",
+                 {"C:\\Juegos\\Morrowind"}},
+        TextCase{"OtherFoldersAndLines",
+                 "# data=\"/comentario/Data Files\"\ndata=\"/j/mods\"\ndata-local=\"/x/Data Files\"\n"
+                 "fallback=Data Files,x\ndata=\"?userdata?Data Files\"\n",
+                 {}},
+        TextCase{"NothingAfterASection", "data=\"/a/Data Files\"\n[Ajustes]\ndata=\"/b/Data Files\"\n", {"/a"}},
+        TextCase{"Binary", "\0\0data=\xff\xfe/Data Files\0\n"s, {}}),
+    CaseName);
+
+class WineRegistryValues : public ::testing::TestWithParam<TextCase> {};
+
+// Each row looks for the same two values.
+TEST_P(WineRegistryValues, AreReadAsWineWritesThem) {
+  const auto found = WineRegistryTexts(GetParam().text, {{"Software\\Wow6432Node\\Bethesda Softworks\\Morrowind",
+                                                          "Installed Path"},
+                                                         {"Software\\GOG.com\\Games\\1435828767", "path"}});
+  Strings texts;
+  for (const auto& text : found) texts.push_back(text.value_or("(none)"));
+  EXPECT_EQ(texts, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reg, WineRegistryValues,
+    ::testing::Values(
+        TextCase{"EscapesAsWineWritesThem",
+                 "WINE REGISTRY Version 2\n;; All keys relative to REGISTRY\\\\Machine\n\n#arch=win64\n\n"
+                 "[Software\\\\Wow6432Node\\\\Bethesda Softworks\\\\Morrowind] 1797431868\n#time=1dd8d6b058ef972\n"
+                 "\"Installed Path\"=\"C:\\\\Juegos\\\\Morrowind \\\"\\xf1\\\" \\x20ac\\x00e9a\\\\\"\n",
+                 {"C:\\Juegos\\Morrowind \"ñ\" €éa\\", "(none)"}},
+        TextCase{"CaseExpandableAndCrlf",
+                 "[SOFTWARE\\\\gog.com\\\\GAMES\\\\1435828767] 1\r\n\"PATH\"=str(2):\"D:\\\\GOG Games\\\\Morrowind\"\r\n",
+                 {"(none)", "D:\\GOG Games\\Morrowind"}},
+        TextCase{"OnlyInItsOwnKey",
+                 "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\x\"\n"
+                 "[Software\\\\GOG.com\\\\Games\\\\1435828767]\n\"path\"=dword:00000001\n\"path2\"=\"C:\\\\y\"\n",
+                 {"(none)", "(none)"}},
+        TextCase{"CutLines",
+                 "[Software\\\\Wow6432Node\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\x\n"
+                 "[Software\\\\GOG.com\\\\Games\\\\1435828767\n\"path\"=\"C:\\\\y\"\n",
+                 {"(none)", "(none)"}},
+        TextCase{"Binary", "\0[\xff]\n\"\0\"=\"\n"s, {"(none)", "(none)"}}),
+    CaseName);
+
+}  // namespace
+}  // namespace velthane
