@@ -54,6 +54,16 @@ void TApplication::ShowException(const std::exception& e) {
 
 void ShowMessage(const std::string& text) { Application.backend().ShowMessage(Application.Title, text); }
 
+std::optional<std::size_t> ShowChoice(const std::string& prompt, const std::vector<std::string>& items) {
+  return Application.backend().ShowChoice(Application.Title, prompt, items);
+}
+
+std::optional<std::string> SelectDirectory(const std::string& title) {
+  return Application.backend().SelectDirectory(title);
+}
+
+void Refresh(TForm& form) { Application.backend().Refresh(form); }
+
 int RunProgram(void (*program)()) {
   int status = 0;
   try {

@@ -2,9 +2,12 @@
 // The application object: start-up, the main window, the event loop, and the
 // one place where an exception from an event handler is caught and shown.
 
+#include <cstddef>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/Forms.h"
 
@@ -18,11 +21,23 @@ class Backend {
   virtual void CreateFormWindow(TForm& form) = 0;
   // Shows `form` and runs the event loop until Quit.
   virtual void Run(TForm& form) = 0;
+  // Brings the window up to date with the form: each control's caption and
+  // whether it shows, and the window's outer size.
+  virtual void Refresh(TForm& form) = 0;
   virtual void Quit() = 0;
   // A modal message: centred, captioned `title`, no icon, one button "Aceptar".
   virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
   // The error box: captioned `title`, stop icon, one OK button.
   virtual void ShowError(const std::string& title, const std::string& text) = 0;
+  // A modal list to pick one of `items` from, centred, captioned `title`,
+  // under `prompt`, with "Aceptar" and "Cancelar": the index picked, or
+  // nothing when the player cancelled. The first item is selected at first;
+  // the keys pick and Enter accepts.
+  virtual std::optional<std::size_t> ShowChoice(const std::string& title, const std::string& prompt,
+                                                const std::vector<std::string>& items) = 0;
+  // The system's own folder chooser, captioned `title`: the folder picked,
+  // as a full path, or nothing when the player cancelled.
+  virtual std::optional<std::string> SelectDirectory(const std::string& title) = 0;
 };
 
 // Provided by the linked back end.
@@ -39,6 +54,7 @@ class TApplication {
   void CreateForm(T*& reference) {
     auto form = std::make_unique<T>();
     form->Load(T::Description());
+    if (form->OnCreate) form->OnCreate(form.get());
     reference = form.get();
     Adopt(std::move(form));
   }
@@ -70,6 +86,16 @@ extern TApplication Application;
 
 // A modal message with the application's title as its caption.
 void ShowMessage(const std::string& text);
+
+// A modal choice among `items`, captioned with the application's title; see
+// Backend::ShowChoice.
+std::optional<std::size_t> ShowChoice(const std::string& prompt, const std::vector<std::string>& items);
+
+// The system's folder chooser; see Backend::SelectDirectory.
+std::optional<std::string> SelectDirectory(const std::string& title);
+
+// Shows what changed in a form since its window was made.
+void Refresh(TForm& form);
 
 // Runs a program's start-up and loop; a failure before the loop runs (a broken
 // window description, say) is reported on stderr and, where a window can be

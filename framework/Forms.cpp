@@ -81,6 +81,27 @@ class Keys {
                   {{"poDesigned", TPosition::poDesigned}, {"poDesktopCenter", TPosition::poDesktopCenter}});
   }
 
+  bool Boolean(std::string_view name, bool fallback) {
+    return Choice(name, fallback, {{"True", true}, {"False", false}});
+  }
+
+  TEllipsisPosition Ellipsis(std::string_view name) {
+    return Choice(name, TEllipsisPosition::epNone,
+                  {{"epNone", TEllipsisPosition::epNone},
+                   {"epPathEllipsis", TEllipsisPosition::epPathEllipsis},
+                   {"epEndEllipsis", TEllipsisPosition::epEndEllipsis}});
+  }
+
+  // A handler the form class offers, by the name the key gives.
+  TNotifyEvent Handler(std::string_view name, const std::map<std::string, TNotifyEvent>& handlers,
+                       std::string_view className) {
+    const IniKey* key = Find(name);
+    if (!key) return {};
+    const auto handler = handlers.find(key->value);
+    if (handler == handlers.end()) Fail(std::string(className) + " has no handler " + key->value, key->line);
+    return handler->second;
+  }
+
   TAlignment Alignment(std::string_view name) {
     return Choice(name, TAlignment::taCenter,
                   {{"taLeftJustify", TAlignment::taLeftJustify},
@@ -151,6 +172,7 @@ void TForm::Load(std::string_view description) {
   FontSize = window.Number("Font.Size", 8);
   FontColor = window.Color("Font.Color", TColor::clWindowText);
   Icon = window.Resource("Icon", IconName);
+  OnCreate = window.Handler("OnCreate", members.handlers_, ClassName());
   window.CheckAllUsed();
 
   controls_.clear();
@@ -167,12 +189,7 @@ void TForm::Load(std::string_view description) {
                          {"TImage", TControlKind::Image}})) {
       case TControlKind::Button: {
         auto button = std::make_unique<TButton>();
-        if (const IniKey* onClick = keys.Find("OnClick")) {
-          const auto handler = members.handlers_.find(onClick->value);
-          if (handler == members.handlers_.end())
-            keys.Fail(std::string(ClassName()) + " has no handler " + onClick->value, onClick->line);
-          button->OnClick = handler->second;
-        }
+        button->OnClick = keys.Handler("OnClick", members.handlers_, ClassName());
         control = std::move(button);
         break;
       }
@@ -181,6 +198,7 @@ void TForm::Load(std::string_view description) {
         panel->BevelInner = keys.Bevel("BevelInner", TBevelCut::bvNone);
         panel->BevelOuter = keys.Bevel("BevelOuter", TBevelCut::bvRaised);
         panel->Alignment = keys.Alignment("Alignment");
+        panel->EllipsisPosition = keys.Ellipsis("EllipsisPosition");
         control = std::move(panel);
         break;
       }
@@ -205,9 +223,13 @@ void TForm::Load(std::string_view description) {
     control->Height = keys.Number("Height", 0);
     control->TabOrder = keys.Number("TabOrder", 0);
     control->Caption = keys.Text("Caption");
+    control->Visible = keys.Boolean("Visible", true);
     keys.CheckAllUsed();
     controls_.push_back(std::move(control));
   }
+
+  designHeight_ = Height;
+  designBottom_ = LowestVisibleBottom();
 
   for (const auto& [name, bind] : members.fields_) {
     TControl* control = FindControl(name);
@@ -215,6 +237,18 @@ void TForm::Load(std::string_view description) {
       throw EFormError("window description of " + std::string(ClassName()) + " lacks the control " + name +
                        " of the right kind");
   }
+}
+
+int TForm::LowestVisibleBottom() const {
+  int bottom = 0;
+  for (const auto& control : controls_)
+    if (!control->Parent && control->Visible) bottom = std::max(bottom, control->Top + control->Height);
+  return bottom;
+}
+
+void TForm::ShowControls(std::initializer_list<TControl*> controls, bool visible) {
+  for (TControl* control : controls) control->Visible = visible;
+  Height = designHeight_ + std::max(0, LowestVisibleBottom() - designBottom_);
 }
 
 }  // namespace velthane

@@ -13,6 +13,10 @@
 //   Width=337                      Left=48
 //   Height=223                     ...
 //
+// A control may start hidden (Visible=False); the program shows it later
+// with TForm::ShowControls, and the window grows to hold it. The form's
+// OnCreate handler runs once the form is loaded, before its window is made.
+//
 // The description is checked here, once: anything the framework does not
 // know (a kind, a key, a value of a key with a fixed set of values, a
 // handler, a parent, a picture) and anything given twice (a key in one
@@ -20,6 +24,7 @@
 // The back ends only draw what a loaded form holds.
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -43,6 +48,10 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
+// What a caption too long for its control gives up: nothing (a smaller font
+// fits it whole), its middle (a path keeps its start and its last folder), or
+// its end.
+enum class TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis };
 // The system colours a description may name; each platform has its own shade.
 enum class TColor { clBtnFace, clWindowText, clBtnHighlight, clBtnShadow };
 // Where the window first appears: where the platform puts new windows, or in
@@ -62,6 +71,7 @@ class TControl : public TObject {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   int TabOrder = 0;
   std::string Caption;
+  bool Visible = true;
 };
 
 class TButton : public TControl {
@@ -76,6 +86,7 @@ class TPanel : public TControl {
   TBevelCut BevelInner = TBevelCut::bvNone;
   TBevelCut BevelOuter = TBevelCut::bvRaised;
   TAlignment Alignment = TAlignment::taCenter;
+  TEllipsisPosition EllipsisPosition = TEllipsisPosition::epNone;
 };
 
 class TImage : public TControl {
@@ -116,6 +127,7 @@ class TForm : public TObject {
   TColor FontColor = TColor::clWindowText;
   std::string IconName;
   std::string_view Icon;      // the icon file's bytes (ICO: every size drawn)
+  TNotifyEvent OnCreate;
 
   // The font's height in pixels: the window is laid out for 96 pixels per
   // inch and never rescaled, whatever the screen's own setting.
@@ -131,12 +143,23 @@ class TForm : public TObject {
   // Builds the form from its description; see the top of this file.
   void Load(std::string_view description);
 
+  // Shows or hides controls of the window. The window's height follows: it
+  // grows by as much as the lowest control shown now lies below the lowest
+  // one the description shows, and never shrinks below the description's.
+  // (The back end catches up on Refresh, once the window is made.)
+  void ShowControls(std::initializer_list<TControl*> controls, bool visible);
+
  protected:
   virtual std::string_view ClassName() const = 0;
   virtual void DeclareMembers(FormMembers& members) = 0;
 
  private:
+  // The lowest edge of the window's own visible controls.
+  int LowestVisibleBottom() const;
+
   std::vector<std::unique_ptr<TControl>> controls_;
+  int designHeight_ = 0;
+  int designBottom_ = 0;
 };
 
 }  // namespace velthane

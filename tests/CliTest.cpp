@@ -49,7 +49,8 @@ TEST_P(Cli, ReportsOnTheRightStreamWithTheRightStatus) {
   EXPECT_EQ(result.err, c.err);
 }
 
-const std::string kUsage = "uso: velthane-cli [-C CARPETA] [--openmw[=ARCHIVO]] [--undo] [--help] [--version]\n";
+const std::string kUsage =
+    "uso: velthane-cli [-C CARPETA] [--openmw[=ARCHIVO]] [--undo] [--find] [--help] [--version]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Cli,
@@ -83,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"UndoTwice", Setup::Ini, {"--undo", "--undo"}, 64, "",
                 "velthane-cli: --undo solo puede indicarse una vez\n" + kUsage},
         CliCase{"HelpWithUndo", Setup::Ini, {"--undo", "--help"}, 64, "",
-                "velthane-cli: --help no admite otros argumentos\n" + kUsage}),
+                "velthane-cli: --help no admite otros argumentos\n" + kUsage},
+        CliCase{"FindTwice", Setup::Ini, {"--find", "--find"}, 64, "",
+                "velthane-cli: --find solo puede indicarse una vez\n" + kUsage},
+        CliCase{"FindWithUndo", Setup::Ini, {"--undo", "--find"}, 64, "",
+                "velthane-cli: --find no admite --openmw ni --undo\n" + kUsage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, WorksOnTheFolderGivenWithDashC) {

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/File.h"
 #include "search/GameSearch.h"
+#include "support/Process.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -302,6 +304,32 @@ TEST(GameSearch, ReadsNoMoreOfAFileThanItsLimit) {
   EXPECT_TRUE(FindGames(home.Places()).folders.empty());
   home.Write(".config/openmw/openmw.cfg", "#\ndata=\"" + game + "/Data Files\"\n");
   EXPECT_EQ(FindGames(home.Places()).folders, Strings{game});
+}
+
+// The console companion's --find, as a script meets it: each folder on a
+// line, or where it looked on standard error; the home left as it was.
+TEST(FindCommand, ListsTheFoldersOrSaysWhereItLooked) {
+  const Home home;  // the child takes this process's HOME and XDG variables
+  const auto find = [&](const std::vector<std::string>& args) {
+    const auto before = home.Snapshot();
+    const auto result = test::RunProcess(test::CliProgram(), args, home / "trabajo");
+    EXPECT_EQ(home.Snapshot(), before) << "--find changed the home folder";
+    return result;
+  };
+  const auto none = find({"--find"});
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_EQ(none.out, "");
+  SearchPlaces places = home.Places();
+  places.programFolder = platform::FolderOf(test::CliProgram());
+  EXPECT_EQ(none.err, messages::GameNotFound(FindGames(places).looked) + "\n");
+  EXPECT_NE(none.err.find(home / ".local/share/Steam"), std::string::npos) << none.err;
+
+  const std::string steam = home.SteamGame(".steam/steam");
+  const std::string here = home.Game("otra carpeta ñ");
+  const auto two = find({"-C", here, "--find"});
+  EXPECT_EQ(two.exitCode, 0) << two.err;
+  EXPECT_EQ(two.out, here + "\n" + steam + "\n");
+  EXPECT_EQ(two.err, "");
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
@@ -18,6 +21,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -120,11 +124,17 @@ bool PlaceBeforeMapping(QWidget& window, std::optional<QSize> outer, bool centre
 
 // A panel with Windows-style bevels: the outer one at the edge, the inner one
 // just inside it, each a pixel wide; the caption in the middle, in a font
-// that lets it fit.
+// that lets it fit, or cut where the panel says.
 class PanelWidget : public QWidget {
  public:
-  PanelWidget(const TPanel& panel, QWidget* parent) : QWidget(parent), panel_(panel) {
-    if (!panel_.Caption.empty()) setFont(FittedFont(font(), Q(panel_.Caption), TextWidth()));
+  PanelWidget(const TPanel& panel, QWidget* parent) : QWidget(parent), panel_(panel) { Refresh(); }
+
+  // The caption may have changed.
+  void Refresh() {
+    setFont(parentWidget()->font());
+    if (!panel_.Caption.empty() && panel_.EllipsisPosition == TEllipsisPosition::epNone)
+      setFont(FittedFont(font(), Q(panel_.Caption), TextWidth()));
+    update();
   }
 
  protected:
@@ -155,8 +165,19 @@ class PanelWidget : public QWidget {
         horizontal = Qt::AlignRight;
         break;
     }
+    QString caption = Q(panel_.Caption);
+    switch (panel_.EllipsisPosition) {
+      case TEllipsisPosition::epNone:
+        break;
+      case TEllipsisPosition::epPathEllipsis:
+        caption = fontMetrics().elidedText(caption, Qt::ElideMiddle, rect.width());
+        break;
+      case TEllipsisPosition::epEndEllipsis:
+        caption = fontMetrics().elidedText(caption, Qt::ElideRight, rect.width());
+        break;
+    }
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect, static_cast<int>(horizontal | Qt::AlignVCenter), Q(panel_.Caption));
+    painter.drawText(rect, static_cast<int>(horizontal | Qt::AlignVCenter), caption);
   }
 
  private:
@@ -194,10 +215,21 @@ class FormWindow : public QWidget {
     Application.Terminate();
   }
 
- private:
-  void FitFrame(bool centre) {
+ public:
+  // The form's outer size, once the window is placed; before that, showing
+  // it places it at that size.
+  void FitOuterSize() {
+    if (!placed_) {
+      resize(form_.Width, form_.Height);
+      return;
+    }
     const QSize frame = frameGeometry().size() - geometry().size();
     resize(form_.Width - frame.width(), form_.Height - frame.height());
+  }
+
+ private:
+  void FitFrame(bool centre) {
+    FitOuterSize();
     if (!centre) return;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect outer = frameGeometry();
@@ -250,9 +282,8 @@ class QtBackend : public Backend {
     if (!form.Icon.empty()) QApplication::setWindowIcon(Icon(form.Icon, form.IconName));
     window->resize(form.Width, form.Height);
 
-    std::map<const TControl*, QWidget*> widgets;
     for (const auto& control : form.Controls()) {
-      QWidget* parent = control->Parent ? widgets.at(control->Parent) : window.get();
+      QWidget* parent = control->Parent ? widgets_.at(control->Parent) : window.get();
       QWidget* widget = nullptr;
       switch (control->Kind()) {
         case TControlKind::Button: {
@@ -278,12 +309,13 @@ class QtBackend : public Backend {
       widget->setObjectName(Q(control->Name));
       widget->setGeometry(control->Left, control->Top, control->Width, control->Height);
       widget->setFocusPolicy(Qt::NoFocus);
-      widgets[control.get()] = widget;
+      if (!control->Visible) widget->hide();
+      widgets_[control.get()] = widget;
     }
 
     QWidget* previous = nullptr;
     for (TButton* stop : form.TabStops()) {
-      QWidget* widget = widgets.at(stop);
+      QWidget* widget = widgets_.at(stop);
       widget->setFocusPolicy(Qt::StrongFocus);
       if (previous) {
         QWidget::setTabOrder(previous, widget);
@@ -301,6 +333,26 @@ class QtBackend : public Backend {
     window.activateWindow();
     if (QWidget* first = firstStop_[&form]) first->setFocus(Qt::OtherFocusReason);
     QApplication::exec();
+  }
+
+  void Refresh(TForm& form) override {
+    const auto window = windows_.find(&form);
+    if (window == windows_.end()) return;  // not made yet: it will be made as the form is
+    for (const auto& control : form.Controls()) {
+      QWidget* widget = widgets_.at(control.get());
+      switch (control->Kind()) {
+        case TControlKind::Button:
+          static_cast<QPushButton*>(widget)->setText(Q(control->Caption));
+          break;
+        case TControlKind::Panel:
+          static_cast<PanelWidget*>(widget)->Refresh();
+          break;
+        case TControlKind::Image:
+          break;
+      }
+      widget->setVisible(control->Visible);
+    }
+    static_cast<FormWindow&>(*window->second).FitOuterSize();
   }
 
   void Quit() override { QApplication::quit(); }
@@ -326,6 +378,55 @@ class QtBackend : public Backend {
     dialog.exec();
   }
 
+  std::optional<std::size_t> ShowChoice(const std::string& title, const std::string& prompt,
+                                        const std::vector<std::string>& items) override {
+    Centred<QDialog> dialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setObjectName("ShowChoice");
+    dialog.setWindowTitle(Q(title));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(Q(prompt));
+    auto* list = new QListWidget;
+    list->setObjectName("Choices");
+    for (const std::string& item : items) list->addItem(Q(item));
+    list->setCurrentRow(0);
+    // Wide enough for the longest item, within reason; tall enough for a few.
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+      widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+    list->setMinimumWidth(std::min(widest + 32, 560));
+    list->setMinimumHeight(list->sizeHintForRow(0) * std::min<int>(static_cast<int>(items.size()), 8) + 8);
+    label->setBuddy(list);
+    auto* accept = new QPushButton("Aceptar");
+    auto* cancel = new QPushButton("Cancelar");
+    accept->setDefault(true);
+    QObject::connect(accept, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(accept);
+    buttons->addWidget(cancel);
+    layout->addWidget(label);
+    layout->addWidget(list);
+    layout->addLayout(buttons);
+    list->setFocus();
+    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
+    return static_cast<std::size_t>(list->currentRow());
+  }
+
+  std::optional<std::string> SelectDirectory(const std::string& title) override {
+    // Qt's own chooser, or the desktop's where Qt is set to use it.
+    QFileDialog dialog(nullptr, Q(title));
+    dialog.setObjectName("SelectDirectory");
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+  }
+
   void ShowError(const std::string& title, const std::string& text) override {
     Centred<QMessageBox> box(QMessageBox::Critical, Q(title), Q(text), QMessageBox::Ok);
     box.setObjectName("ErrorBox");
@@ -337,6 +438,7 @@ class QtBackend : public Backend {
  private:
   std::unique_ptr<QApplication> app_;
   std::map<const TForm*, std::unique_ptr<QWidget>> windows_;
+  std::map<const TControl*, QWidget*> widgets_;
   std::map<const TForm*, QWidget*> firstStop_;
 };
 

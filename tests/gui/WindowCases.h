@@ -20,11 +20,14 @@
 namespace velthane::test {
 
 // Starts the application and creates the main window once per test program,
-// as the program's entry does; the tests then run its event loop.
+// as the program's entry does when started in the game's folder; the tests
+// then run its event loop.
 class MainWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (MainForm) return;
+    ScratchFolder game;
+    WriteBytes(game / "Morrowind.ini", "[General]\r\n");
     Application.Initialize();
     Application.Title = "Velthane by Talvor";
     Application.CreateForm(MainForm);
