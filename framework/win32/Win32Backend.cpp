@@ -3,14 +3,17 @@
 #include <commctrl.h>
 #include <ole2.h>
 #include <olectl.h>
+#include <shobjidl.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "framework/Application.h"
 #include "framework/Forms.h"
@@ -25,6 +28,7 @@ constexpr wchar_t kPanelClass[] = L"VelthanePanel";
 constexpr wchar_t kImageClass[] = L"VelthaneImage";
 constexpr int kFirstControlId = 100;
 constexpr int kMessageTextId = 0xFFFF;  // as in the system's message box
+constexpr int kChoiceListId = 0x0101;
 
 HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 
@@ -56,6 +60,7 @@ RECT SystemWorkArea() {
 }
 
 WorkAreaSource gWorkArea = SystemWorkArea;
+FolderChooser gFolderChooser = nullptr;
 
 // The top-left corner that centres a window of this outer size on the
 // primary monitor's work area: on two monitors side by side, never across
@@ -143,9 +148,20 @@ void PaintPanel(HWND hwnd, const TPanel& panel, const TForm& form, HFONT font) {
     HGDIOBJ oldFont = ::SelectObject(dc, font);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(SystemColourIndex(form.FontColor)));
+    UINT cut = 0;
+    switch (panel.EllipsisPosition) {
+      case TEllipsisPosition::epNone:
+        break;
+      case TEllipsisPosition::epPathEllipsis:
+        cut = DT_PATH_ELLIPSIS;
+        break;
+      case TEllipsisPosition::epEndEllipsis:
+        cut = DT_END_ELLIPSIS;
+        break;
+    }
     std::wstring caption = Widen(panel.Caption);
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect,
-                align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                align | cut | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     ::SelectObject(dc, oldFont);
   }
   ::EndPaint(hwnd, &paint);
@@ -210,13 +226,12 @@ class Win32Backend : public Backend {
                                     form.Height, nullptr, nullptr, Instance(), nullptr);
     if (!window.hwnd) throw std::runtime_error("the main window cannot be created");
 
-    std::map<const TControl*, HWND> handles;
     int id = kFirstControlId;
     for (const auto& control : form.Controls()) {
-      HWND parent = control->Parent ? handles.at(control->Parent) : window.hwnd;
+      HWND parent = control->Parent ? handles_.at(control->Parent) : window.hwnd;
       const std::wstring caption = Widen(control->Caption);
       const wchar_t* cls = nullptr;
-      DWORD style = WS_CHILD | WS_VISIBLE, exStyle = 0;
+      DWORD style = WS_CHILD | (control->Visible ? WS_VISIBLE : 0), exStyle = 0;
       switch (control->Kind()) {
         case TControlKind::Button:
           cls = L"BUTTON";
@@ -240,13 +255,13 @@ class Win32Backend : public Backend {
       if (!hwnd) throw std::runtime_error("the control " + control->Name + " cannot be created");
       controls_[hwnd] = control.get();
       ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.font), FALSE);
-      handles[control.get()] = hwnd;
+      handles_[control.get()] = hwnd;
       ++id;
     }
     // The dialog manager tabs in z-order: put the tab stops in tab order.
     HWND after = HWND_TOP;
     for (TButton* stop : form.TabStops()) {
-      HWND hwnd = handles.at(stop);
+      HWND hwnd = handles_.at(stop);
       ::SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       after = hwnd;
       if (!window.firstStop) window.firstStop = hwnd;
@@ -268,9 +283,26 @@ class Win32Backend : public Backend {
     }
   }
 
+  void Refresh(TForm& form) override {
+    const auto window = windows_.find(&form);
+    if (window == windows_.end()) return;  // not made yet: it will be made as the form is
+    for (const auto& control : form.Controls()) {
+      HWND hwnd = handles_.at(control.get());
+      if (control->Kind() == TControlKind::Button) ::SetWindowTextW(hwnd, Widen(control->Caption).c_str());
+      if (!control->Visible && ::GetFocus() == hwnd) ::SetFocus(window->second.firstStop);
+      ::ShowWindow(hwnd, control->Visible ? SW_SHOWNA : SW_HIDE);
+      ::InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    ::SetWindowPos(window->second.hwnd, nullptr, 0, 0, form.Width, form.Height,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
   void Quit() override { ::PostQuitMessage(0); }
 
   void ShowMessage(const std::string& title, const std::string& text) override;
+  std::optional<std::size_t> ShowChoice(const std::string& title, const std::string& prompt,
+                                        const std::vector<std::string>& items) override;
+  std::optional<std::string> SelectDirectory(const std::string& title) override;
 
   void ShowError(const std::string& title, const std::string& text) override {
     HWND owner = mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
@@ -428,23 +460,41 @@ class Win32Backend : public Backend {
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
   }
 
+  // The back end's own modal dialogs: Enter (IDOK), Esc (IDCANCEL), their
+  // buttons, the close box and a double click in a list end them.
   static LRESULT MessageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const bool closing = message == WM_CLOSE ||
-                         (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL));
-    if (closing) {
-      const auto open = gBackend->openMessages_.find(hwnd);
-      if (open != gBackend->openMessages_.end()) *open->second = true;
+    int command = 0;
+    if (message == WM_CLOSE) command = IDCANCEL;
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) command = LOWORD(wParam);
+    if (message == WM_COMMAND && HIWORD(wParam) == LBN_DBLCLK) command = IDOK;
+    if (command) {
+      const auto choice = gBackend->openChoices_.find(hwnd);
+      if (command == IDOK && choice != gBackend->openChoices_.end()) {
+        const LRESULT selected = ::SendDlgItemMessageW(hwnd, kChoiceListId, LB_GETCURSEL, 0, 0);
+        if (selected == LB_ERR) return 0;  // nothing picked: nothing to accept
+        *choice->second = static_cast<std::size_t>(selected);
+      }
+      const auto open = gBackend->openDialogs_.find(hwnd);
+      if (open != gBackend->openDialogs_.end()) *open->second = command;
       return 0;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
   }
 
+  // Runs `dialog` modally until MessageProc ends it; returns how (IDOK or
+  // IDCANCEL; 0 when the program was told to quit meanwhile).
+  int RunModal(HWND dialog, HWND owner, HWND focus);
+
   std::map<const TForm*, Window> windows_;
   // Each window the back end made for a control, and only those.
   std::map<HWND, TControl*> controls_;
   std::map<const TImage*, std::unique_ptr<Picture>> pictures_;
-  // Each open message and the flag its closing sets.
-  std::map<HWND, bool*> openMessages_;
+  // Each open modal dialog and where the command that ends it goes; for a
+  // choice, where the item picked goes too.
+  std::map<HWND, int*> openDialogs_;
+  std::map<HWND, std::optional<std::size_t>*> openChoices_;
+  // The window made for each control.
+  std::map<const TControl*, HWND> handles_;
   HWND mainWindow_ = nullptr;
   bool oleInitialized_ = false;
 };
@@ -475,8 +525,6 @@ void Win32Backend::ShowMessage(const std::string& title, const std::string& text
   HWND dialog = ::CreateWindowExW(exStyle, kMessageClass, Widen(title).c_str(), style, origin.x, origin.y, width,
                                   height, owner, nullptr, Instance(), nullptr);
   if (!dialog) throw std::runtime_error("the message cannot be shown");
-  bool closed = false;
-  openMessages_[dialog] = &closed;
   HWND label = ::CreateWindowExW(0, L"STATIC", message.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                                  kMargin, kMargin, textRect.right, textRect.bottom, dialog,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMessageTextId)), Instance(), nullptr);
@@ -486,15 +534,20 @@ void Win32Backend::ShowMessage(const std::string& title, const std::string& text
                                   Instance(), nullptr);
   ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  RunModal(dialog, owner, button);
+}
 
-  // Modal: the owner takes no input until the message is closed.
+int Win32Backend::RunModal(HWND dialog, HWND owner, HWND focus) {
+  int command = 0;
+  openDialogs_[dialog] = &command;
+  // Modal: the owner takes no input until the dialog is closed.
   if (owner) ::EnableWindow(owner, FALSE);
   ::ShowWindow(dialog, SW_SHOWNORMAL);
   ::SetForegroundWindow(dialog);
-  ::SetFocus(button);
+  ::SetFocus(focus);
   MSG msg;
   bool quit = false;
-  while (!closed) {
+  while (!command) {
     if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
       quit = true;
       break;
@@ -505,10 +558,102 @@ void Win32Backend::ShowMessage(const std::string& title, const std::string& text
     ::DispatchMessageW(&msg);
   }
   if (owner) ::EnableWindow(owner, TRUE);
-  openMessages_.erase(dialog);
+  openDialogs_.erase(dialog);
   ::DestroyWindow(dialog);
   if (owner) ::SetActiveWindow(owner);
   if (quit) ::PostQuitMessage(static_cast<int>(msg.wParam));  // leave the quit for the main loop
+  return command;
+}
+
+std::optional<std::size_t> Win32Backend::ShowChoice(const std::string& title, const std::string& prompt,
+                                                    const std::vector<std::string>& items) {
+  HWND owner = mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
+  HFONT font = owner ? FontFor(owner) : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  std::vector<std::wstring> lines;
+  for (const std::string& item : items) lines.push_back(Widen(item));
+  const std::wstring question = Widen(prompt);
+
+  // As wide as the longest item, within reason; a few rows tall.
+  constexpr int kMargin = 12, kButtonWidth = 75, kButtonHeight = 23, kMinWidth = 300, kMaxWidth = 560;
+  HDC dc = ::GetDC(nullptr);
+  HGDIOBJ oldFont = ::SelectObject(dc, font);
+  SIZE extent{};
+  int widest = 0;
+  for (const std::wstring& line : lines) {
+    ::GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+    widest = std::max<int>(widest, extent.cx);
+  }
+  ::GetTextExtentPoint32W(dc, question.c_str(), static_cast<int>(question.size()), &extent);
+  const int promptHeight = extent.cy;
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  ::SelectObject(dc, oldFont);
+  ::ReleaseDC(nullptr, dc);
+  const int rowHeight = metrics.tmHeight + 2;
+  const int listWidth = std::clamp<int>(std::max<int>(widest, extent.cx) + 24, kMinWidth, kMaxWidth);
+  const int listHeight = rowHeight * std::min<int>(static_cast<int>(items.size()), 8) + 4;
+  const int clientWidth = listWidth + 2 * kMargin;
+  const int listTop = kMargin + promptHeight + 6;
+  const int buttonTop = listTop + listHeight + kMargin;
+  const int clientHeight = buttonTop + kButtonHeight + kMargin;
+
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  RECT outer{0, 0, clientWidth, clientHeight};
+  ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+  const POINT origin = CentredOrigin(width, height);
+  HWND dialog = ::CreateWindowExW(exStyle, kMessageClass, Widen(title).c_str(), style, origin.x, origin.y, width,
+                                  height, owner, nullptr, Instance(), nullptr);
+  if (!dialog) throw std::runtime_error("the choice cannot be shown");
+  const auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD childStyle, int x, int y, int w, int h,
+                         int id, DWORD childExStyle = 0) {
+    HWND hwnd = ::CreateWindowExW(childExStyle, cls, text, WS_CHILD | WS_VISIBLE | childStyle, x, y, w, h, dialog,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
+    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return hwnd;
+  };
+  child(L"STATIC", question.c_str(), SS_LEFT | SS_NOPREFIX, kMargin, kMargin, listWidth, promptHeight,
+        kMessageTextId);
+  HWND list = child(L"LISTBOX", L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, kMargin, listTop,
+                    listWidth, listHeight, kChoiceListId, WS_EX_CLIENTEDGE);
+  for (const std::wstring& line : lines) ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  ::SendMessageW(list, LB_SETCURSEL, 0, 0);
+  child(L"BUTTON", L"Aceptar", WS_TABSTOP | BS_DEFPUSHBUTTON, clientWidth - kMargin - 2 * kButtonWidth - 6, buttonTop,
+        kButtonWidth, kButtonHeight, IDOK);
+  child(L"BUTTON", L"Cancelar", WS_TABSTOP | BS_PUSHBUTTON, clientWidth - kMargin - kButtonWidth, buttonTop,
+        kButtonWidth, kButtonHeight, IDCANCEL);
+
+  // The selection is read before the dialog goes.
+  std::optional<std::size_t> picked;
+  openChoices_[dialog] = &picked;
+  const int command = RunModal(dialog, owner, list);
+  openChoices_.erase(dialog);
+  return command == IDOK ? picked : std::nullopt;
+}
+
+std::optional<std::string> Win32Backend::SelectDirectory(const std::string& title) {
+  HWND owner = mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
+  if (gFolderChooser) return gFolderChooser(owner, title);
+  // The system's common item dialog, picking folders (Vista and later).
+  IFileOpenDialog* dialog = nullptr;
+  if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                                reinterpret_cast<void**>(&dialog))))
+    throw std::runtime_error("the folder chooser cannot be shown");
+  std::optional<std::string> folder;
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+  dialog->SetTitle(Widen(title).c_str());
+  IShellItem* item = nullptr;
+  if (SUCCEEDED(dialog->Show(owner)) && SUCCEEDED(dialog->GetResult(&item))) {
+    PWSTR path = nullptr;
+    if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) folder = platform::Narrow(path);
+    ::CoTaskMemFree(path);
+    item->Release();
+  }
+  dialog->Release();
+  return folder;
 }
 
 }  // namespace
@@ -516,6 +661,8 @@ void Win32Backend::ShowMessage(const std::string& title, const std::string& text
 TControl* ControlOf(HWND hwnd) { return gBackend ? gBackend->ControlAt(hwnd) : nullptr; }
 
 void SetWorkAreaSource(WorkAreaSource source) { gWorkArea = source ? source : SystemWorkArea; }
+
+void SetFolderChooser(FolderChooser chooser) { gFolderChooser = chooser; }
 
 bool PreTranslate(MSG& msg) {
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {

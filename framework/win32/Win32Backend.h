@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 namespace velthane {
 class TControl;
 }
@@ -23,6 +26,12 @@ TControl* ControlOf(HWND hwnd);
 // by side cannot be had under Wine; null gives the system's back.
 using WorkAreaSource = RECT (*)();
 void SetWorkAreaSource(WorkAreaSource source);
+
+// What picks a folder in place of the system's chooser: tests drive the
+// window's flow with it (the system's dialog answers no test); null gives
+// the system's back.
+using FolderChooser = std::optional<std::string> (*)(HWND owner, const std::string& title);
+void SetFolderChooser(FolderChooser chooser);
 
 // The window class names, for finding windows from outside.
 inline constexpr wchar_t kFormClass[] = L"VelthaneForm";

@@ -1,18 +1,22 @@
-# Shared by the end-to-end scripts: a scratch folder with the fixture as
-# Morrowind.ini, a private Xvfb in DISPLAY, and clean-up of both and of the
-# program under test ($app_pid) on exit. Source it with the fixture's path
-# in $fixture. Without Xvfb or xdotool (a desktop without them, say) the
-# test reports itself skipped: CTest takes status 77 as "skipped".
+# Shared by the end-to-end scripts: a scratch folder $work with the fixture
+# as Morrowind.ini (in $work/$game_below when the script sets that), a
+# private Xvfb in DISPLAY, and clean-up of both and of the program under test
+# ($app_pid) on exit. Source it with the fixture's path in $fixture. Without
+# Xvfb or xdotool (a desktop without them, say) the test reports itself
+# skipped: CTest takes status 77 as "skipped".
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
 work=$(mktemp -d)
+game="$work${game_below:+/$game_below}"
 xvfb_pid=""
 wm_pid=""
 app_pid=""
+on_exit=""  # more for cleanup() to do: a script's own command
 cleanup() {
+  [ -n "$on_exit" ] && eval "$on_exit"
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -43,11 +47,12 @@ expect_clean_exit() {
 }
 
 expect_translated() {
-  grep -a -q $'^Level20=Nunca ser\xe1s mejor' "$work/Morrowind.ini" || fail "Morrowind.ini not translated"
-  cmp -s "$fixture" "$work/Morrowind.bak" || fail "Morrowind.bak is not the original"
+  grep -a -q $'^Level20=Nunca ser\xe1s mejor' "$game/Morrowind.ini" || fail "Morrowind.ini not translated"
+  cmp -s "$fixture" "$game/Morrowind.bak" || fail "Morrowind.bak is not the original"
 }
 
-cp "$fixture" "$work/Morrowind.ini"
+mkdir -p "$game"
+cp "$fixture" "$game/Morrowind.ini"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 wait_for test -s "$work/display" || fail "Xvfb did not start"

@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"IconNotBuiltIn", "Icon=icon.ico", "Icon=icon.png", "not built in: icon.png"},
         BrokenCase{"UnknownKey", "TabOrder=2", "TabOrdre=2", "unknown key TabOrdre"},
         BrokenCase{"MissingControl", "[Button1]", "[Button2]", "lacks the control Button1"},
-        BrokenCase{"PictureNotBuiltIn", "Picture=banner.jpg", "Picture=banner.png", "not built in: banner.png"}),
+        BrokenCase{"PictureNotBuiltIn", "Picture=banner.jpg", "Picture=banner.png", "not built in: banner.png"},
+        BrokenCase{"UnknownVisibility", "Visible=False", "Visible=No", "unknown Visible No"},
+        BrokenCase{"UnknownEllipsis", "EllipsisPosition=epPathEllipsis", "EllipsisPosition=epMiddle",
+                   "unknown EllipsisPosition epMiddle"},
+        BrokenCase{"UnknownCreateHandler", "OnCreate=FormCreate", "OnCreate=FormShow", "has no handler FormShow"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -72,6 +74,28 @@ bool InEventLoop(const std::function<void()>& body, bool bodyEndsLoop = false) {
   return !timedOut;
 }
 
+// Reads a modal message or error box, then closes it with Enter.
+SeenDialog ReadAndClose(QWidget* modal) {
+  SeenDialog seen;
+  seen.title = modal->windowTitle().toStdString();
+  seen.blocksMainWindow = modal->windowModality() == Qt::ApplicationModal;
+  seen.centred = IsCentred(*modal);
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    seen.text = box->text().toStdString();
+    seen.stopIcon = box->icon() == QMessageBox::Critical;
+    seen.anyIcon = box->icon() != QMessageBox::NoIcon;
+  } else {
+    for (QLabel* label : modal->findChildren<QLabel*>()) {
+      if (!label->text().isEmpty()) seen.text = label->text().toStdString();
+      if (!label->pixmap().isNull()) seen.anyIcon = true;
+    }
+  }
+  for (QPushButton* push : modal->findChildren<QPushButton*>())
+    seen.buttons.push_back(push->text().remove('&').toStdString());
+  QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
+  return seen;
+}
+
 // Clicks `button` and reads the modal dialog it opens, then closes that
 // dialog with Enter.
 std::optional<SeenDialog> ClickAndReadDialog(QAbstractButton* button) {
@@ -79,27 +103,40 @@ std::optional<SeenDialog> ClickAndReadDialog(QAbstractButton* button) {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || seen) return;
-    seen.emplace();
-    seen->title = modal->windowTitle().toStdString();
-    seen->blocksMainWindow = modal->windowModality() == Qt::ApplicationModal;
-    seen->centred = IsCentred(*modal);
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      seen->text = box->text().toStdString();
-      seen->stopIcon = box->icon() == QMessageBox::Critical;
-      seen->anyIcon = box->icon() != QMessageBox::NoIcon;
-    } else {
-      for (QLabel* label : modal->findChildren<QLabel*>()) {
-        if (!label->text().isEmpty()) seen->text = label->text().toStdString();
-        if (!label->pixmap().isNull()) seen->anyIcon = true;
-      }
-    }
-    for (QPushButton* push : modal->findChildren<QPushButton*>())
-      seen->buttons.push_back(push->text().remove('&').toStdString());
-    QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
+    if (modal && !seen) seen = ReadAndClose(modal);
   });
   poll.start(10);
   QTest::mouseClick(button, Qt::LeftButton);
+  poll.stop();
+  return seen;
+}
+
+// Clicks "Traducir" by keyboard in search mode: answers the choice, if one
+// is offered, with `pick` (the keys down to it, then Enter; nothing: Esc),
+// then reads the message that follows.
+test::SeenSearch PressTraducirAnswering(std::optional<std::size_t> pick) {
+  test::SeenSearch seen;
+  seen.outerHeight = Window()->frameGeometry().height();
+  seen.rowShown = Control("Panel3")->isVisible() && Control("Carpeta")->isVisible();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || seen.dialog) return;
+    if (modal->objectName() != "ShowChoice") {
+      seen.dialog = ReadAndClose(modal);
+      return;
+    }
+    auto* list = modal->findChild<QListWidget*>("Choices");
+    if (!seen.choices.empty() || !list) return;
+    for (int i = 0; i < list->count(); ++i) seen.choices.push_back(list->item(i)->text().toStdString());
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    for (std::size_t i = 0; pick && i < *pick; ++i) QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, pick ? Qt::Key_Return : Qt::Key_Escape);
+  });
+  poll.start(10);
+  QWidget* traducir = Control("Traducir");
+  traducir->setFocus();
+  QTest::keyClick(traducir, Qt::Key_Return);
   poll.stop();
   return seen;
 }
@@ -182,6 +219,53 @@ TEST_P(TraducirOutcome, ShowsTheRightDialogAndLeavesTheRightFiles) {
 // The tests run in Spanish: Qt's own error box reads "Aceptar" too.
 INSTANTIATE_TEST_SUITE_P(Cases, TraducirOutcome, ::testing::ValuesIn(test::TraducirOutcomes("Aceptar")),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class SearchOutcome : public MainWindow, public ::testing::WithParamInterface<test::SearchCase> {};
+
+TEST_P(SearchOutcome, TranslatesTheGameFoundOrPicked) {
+  test::CheckSearchOutcome(GetParam(), [](std::optional<std::size_t> pick) {
+    test::SeenSearch seen;
+    EXPECT_TRUE(InEventLoop([&] { seen = PressTraducirAnswering(pick); }));
+    return seen;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SearchOutcome, ::testing::ValuesIn(test::SearchOutcomes()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With no game found, "Traducir" opens the folder chooser; a folder without
+// Morrowind.ini gets the usual not-found message, and nothing is written.
+TEST_F(MainWindow, WithNoGameTheFolderChooserLeadsToTheFolderPicked) {
+  test::ScratchFolder home;
+  std::filesystem::create_directory(home / "vacia");
+  MainForm->ShowSearch({});
+  EXPECT_EQ(MainForm->Panel3->Caption, messages::kNoGameFound);
+  std::optional<SeenDialog> seen;
+  bool chooserSeen = false;
+  ASSERT_TRUE(InEventLoop([&] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || seen) return;
+      if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+        chooserSeen = true;
+        EXPECT_EQ(chooser->windowTitle().toStdString(), messages::kSelectGameFolder);
+        chooser->selectFile(QString::fromStdString((home / "vacia").string()));
+        QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+        return;
+      }
+      seen = ReadAndClose(modal);
+    });
+    poll.start(10);
+    QTest::mouseClick(Control<QAbstractButton>("Traducir"), Qt::LeftButton);
+  }));
+  EXPECT_EQ(MainForm->Panel3->Caption, messages::GameFolder((home / "vacia").string()));
+  MainForm->ShowWorkingFolder();
+  EXPECT_TRUE(chooserSeen);
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->text, messages::kIniNotFound);
+  EXPECT_TRUE(test::ListFolder(home / "vacia").empty());
+}
 
 TEST_F(MainWindow, SalirEndsTheEventLoop) {
   EXPECT_TRUE(InEventLoop([] { QTest::mouseClick(Control<QAbstractButton>("Button1"), Qt::LeftButton); }, true));

@@ -186,6 +186,47 @@ std::optional<SeenDialog> ClickAndReadDialog(HWND button) {
   return gSeen;
 }
 
+// Clicks "Traducir" in search mode: answers the choice, if one is offered,
+// with `pick` (the keys down to it, then Enter; nothing: Esc), then reads the
+// message that follows.
+std::optional<std::size_t> gPick;
+test::SeenSearch gSearchSeen;
+
+void CALLBACK AnswerChoice(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = OpenDialog();
+  if (!dialog || gSearchSeen.dialog) return;
+  HWND list = ::FindWindowExW(dialog, nullptr, L"ListBox", nullptr);
+  if (!list) {
+    ReadDialog(nullptr, 0, 0, 0);
+    gSearchSeen.dialog = gSeen;
+    return;
+  }
+  if (!gSearchSeen.choices.empty()) return;
+  const LRESULT count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::wstring item(static_cast<std::size_t>(::SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
+    ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+    gSearchSeen.choices.push_back(platform::Narrow(item));
+  }
+  EXPECT_EQ(::GetFocus(), list);
+  for (std::size_t i = 0; gPick && i < *gPick; ++i) ::PostMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+  ::PostMessageW(list, WM_KEYDOWN, gPick ? VK_RETURN : VK_ESCAPE, 0);
+}
+
+test::SeenSearch ClickTraducirAnswering(std::optional<std::size_t> pick) {
+  gSearchSeen = {};
+  gSeen.reset();
+  gPick = pick;
+  RECT outer;
+  ::GetWindowRect(Window(), &outer);
+  gSearchSeen.outerHeight = outer.bottom - outer.top;
+  gSearchSeen.rowShown = ::IsWindowVisible(Control("Panel3")) && ::IsWindowVisible(Control("Carpeta"));
+  const UINT_PTR poll = ::SetTimer(nullptr, 0, 20, AnswerChoice);
+  ::SendMessageW(Control("Traducir"), BM_CLICK, 0, 0);
+  ::KillTimer(nullptr, poll);
+  return gSearchSeen;
+}
+
 using MainWindow = test::MainWindowTest;
 
 TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
@@ -258,6 +299,48 @@ TEST_P(TraducirOutcome, ShowsTheRightDialogAndLeavesTheRightFiles) {
 // Wine speaks English: the system's error box reads "OK".
 INSTANTIATE_TEST_SUITE_P(Cases, TraducirOutcome, ::testing::ValuesIn(test::TraducirOutcomes("OK")),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class SearchOutcome : public MainWindow, public ::testing::WithParamInterface<test::SearchCase> {};
+
+TEST_P(SearchOutcome, TranslatesTheGameFoundOrPicked) {
+  test::CheckSearchOutcome(GetParam(), [](std::optional<std::size_t> pick) {
+    test::SeenSearch seen;
+    EXPECT_TRUE(InEventLoop([&] { seen = ClickTraducirAnswering(pick); }));
+    return seen;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SearchOutcome, ::testing::ValuesIn(test::SearchOutcomes()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string gChosenFolder;
+std::string gChooserTitle;
+
+std::optional<std::string> ChooseScratchFolder(HWND owner, const std::string& title) {
+  EXPECT_EQ(owner, Window());
+  gChooserTitle = title;
+  return gChosenFolder;
+}
+
+// With no game found, "Traducir" asks the folder chooser; a folder without
+// Morrowind.ini gets the usual not-found message, and nothing is written.
+TEST_F(MainWindow, WithNoGameTheFolderChooserLeadsToTheFolderPicked) {
+  test::ScratchFolder home;
+  std::filesystem::create_directory(home / "vacia");
+  gChosenFolder = (home / "vacia").string();
+  win32::SetFolderChooser(ChooseScratchFolder);
+  MainForm->ShowSearch({});
+  EXPECT_EQ(MainForm->Panel3->Caption, messages::kNoGameFound);
+  std::optional<SeenDialog> seen;
+  EXPECT_TRUE(InEventLoop([&] { seen = ClickAndReadDialog(Control("Traducir")); }));
+  EXPECT_EQ(MainForm->Panel3->Caption, messages::GameFolder(gChosenFolder));
+  MainForm->ShowWorkingFolder();
+  win32::SetFolderChooser(nullptr);
+  EXPECT_EQ(gChooserTitle, messages::kSelectGameFolder);
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->text, messages::kIniNotFound);
+  EXPECT_TRUE(test::ListFolder(home / "vacia").empty());
+}
 
 TEST_F(MainWindow, SalirEndsTheEventLoop) {
   EXPECT_TRUE(InEventLoop([] { ::SendMessageW(Control("Button1"), BM_CLICK, 0, 0); }, true));

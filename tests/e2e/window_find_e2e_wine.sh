@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# velthane.exe under Wine started from a folder without Morrowind.ini, as
+# from a shortcut, with the game installed where its installer's registry
+# key says. Enter on "Traducir" must translate that game's file, Enter closes
+# the confirmation, Tab and Space on "Salir" end the program with status 0;
+# nothing is written in the folder it started in.
+# usage: window_find_e2e_wine.sh WINE_RUNNER PROGRAM.exe FIXTURE_INI
+set -euo pipefail
+runner=$1
+program=$2
+fixture=$3
+game_below="Juegos/Morrowind"
+source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/wine_registry.sh"
+
+"$runner" --can-run || exit 77
+reg_set 'HKLM\SOFTWARE\WOW6432Node\Bethesda Softworks\Morrowind' 'Installed Path' "$(winpath "$game")"
+mkdir "$work/inicio"
+(cd "$work/inicio" && exec "$runner" "$program") 2>"$work/stderr" &
+app_pid=$!
+
+wait_for count_is 1 || fail "no window: $(cat "$work/stderr")"
+xdotool windowfocus --sync "$(windows | head -n1)" key Return
+wait_for count_is 2 || fail "no confirmation dialog after Enter"
+xdotool key Return
+wait_for count_is 1 || fail "confirmation dialog did not close on Enter"
+expect_translated
+[ -z "$(ls -A "$work/inicio")" ] || fail "wrote in the folder it started in: $(ls -A "$work/inicio")"
+
+xdotool key Tab space
+expect_clean_exit
+echo "velthane.exe from another folder: the installed game translated, closed with status 0"
