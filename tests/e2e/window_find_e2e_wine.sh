@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # velthane.exe under Wine started from a folder without Morrowind.ini, as
-# from a shortcut, with the game installed where its installer's registry
-# key says. Enter on "Traducir" must translate that game's file, Enter closes
-# the confirmation, Tab and Space on "Salir" end the program with status 0;
-# nothing is written in the folder it started in.
+# from a shortcut. First with the game installed where its installer's
+# registry key says: Enter on "Traducir" must translate that game's file,
+# Enter closes the confirmation, Tab and Space on "Salir" end the program
+# with status 0. Then with no game to be found: Enter on "Traducir" opens the
+# system's folder chooser, the game's folder typed there and Enter translate
+# it. Nothing is written in the folder it started in.
 # usage: window_find_e2e_wine.sh WINE_RUNNER PROGRAM.exe FIXTURE_INI
 set -euo pipefail
 runner=$1
@@ -30,3 +32,25 @@ expect_translated
 xdotool key Tab space
 expect_clean_exit
 echo "velthane.exe from another folder: the installed game translated, closed with status 0"
+
+reg_clear
+game="$work/Otra carpeta"
+mkdir "$game"
+cp "$fixture" "$game/Morrowind.ini"
+(cd "$work/inicio" && exec "$runner" "$program") 2>"$work/stderr" &
+app_pid=$!
+wait_for count_is 1 || fail "no window: $(cat "$work/stderr")"
+xdotool windowfocus --sync "$(windows | head -n1)" key Return
+chooser() { xdotool search --onlyvisible --name '^Elija la carpeta del juego' 2>/dev/null | head -n1; }
+chooser_open() { [ -n "$(chooser)" ]; }
+wait_for chooser_open || fail "no folder chooser after Enter"
+xdotool windowfocus --sync "$(chooser)" type --delay 20 "$(winpath "$game")"
+xdotool key Return
+wait_for count_is 2 || fail "no confirmation after choosing the folder"
+xdotool key Return
+wait_for count_is 1 || fail "confirmation dialog did not close on Enter"
+expect_translated
+[ -z "$(ls -A "$work/inicio")" ] || fail "wrote in the folder it started in: $(ls -A "$work/inicio")"
+xdotool key Tab space
+expect_clean_exit
+echo "velthane.exe with no game found: the folder typed in the system's chooser translated"
