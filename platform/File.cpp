@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <new>
 
 #include "platform/FileSystem.h"
@@ -86,8 +87,8 @@ ReadOutcome ReadWholeFile(const std::string& path, FileContent& out) {
   return outcome;
 }
 
-ReadOutcome ReadFileStart(const std::string& path, std::size_t limit, std::string& out) {
-  out.clear();
+ReadOutcome ReadFilePieces(const std::string& path, std::size_t limit,
+                           const std::function<bool(std::string_view)>& take) {
   const auto place = sys::Locate(path, true);
   if (!place) return ReadOutcome::Failed;
   sys::FileInfo info;
@@ -95,26 +96,30 @@ ReadOutcome ReadFileStart(const std::string& path, std::size_t limit, std::strin
   const sys::Handle file = sys::OpenForReading(*place, info, missing);
   if (!file) return missing ? ReadOutcome::Missing : ReadOutcome::Failed;
   if (!info.regular) return ReadOutcome::Failed;
+  // One buffer for every piece, touched only as far as the file fills it: a
+  // file the size of the limit costs no more memory than a small one.
+  constexpr std::size_t kPiece = 1 << 20;
+  std::unique_ptr<char[]> piece(new (std::nothrow) char[kPiece]);
+  if (!piece) return ReadOutcome::Failed;
+  for (std::size_t done = 0; done < limit;) {
+    const std::ptrdiff_t got = sys::ReadSome(file, piece.get(), std::min(kPiece, limit - done));
+    if (got < 0) return ReadOutcome::Failed;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+    if (!take(std::string_view(piece.get(), static_cast<std::size_t>(got)))) break;
+  }
+  return ReadOutcome::Read;
+}
+
+ReadOutcome ReadFileStart(const std::string& path, std::size_t limit, std::string& out) {
+  out.clear();
   try {
-    // The size seen at opening, within the limit; a file that grows
-    // meanwhile is followed up to the limit too.
-    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(info.version.size, limit)));
-    std::size_t done = 0;
-    for (;;) {
-      if (done == out.size()) {
-        if (done == limit) break;
-        out.resize(std::min(limit, done + 65536));
-      }
-      const std::ptrdiff_t got = sys::ReadSome(file, out.data() + done, out.size() - done);
-      if (got < 0) {
-        out.clear();
-        return ReadOutcome::Failed;
-      }
-      if (got == 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    out.resize(done);
-    return ReadOutcome::Read;
+    const ReadOutcome outcome = ReadFilePieces(path, limit, [&out](std::string_view piece) {
+      out.append(piece);
+      return true;
+    });
+    if (outcome != ReadOutcome::Read) out.clear();
+    return outcome;
   } catch (const std::bad_alloc&) {
     out = std::string();
     return ReadOutcome::Failed;

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,10 +50,16 @@ struct FileContent {
 // Reads the whole file that `path` names.
 ReadOutcome ReadWholeFile(const std::string& path, FileContent& out);
 
-// Reads at most `limit` bytes from the start of the regular file that `path`
-// names (links followed): for files other programs keep, which may be huge,
-// cut short, or no file at all. A folder, pipe or device of that name fails
-// at once; nothing is ever waited on.
+// Reads the regular file that `path` names (links followed) from its start,
+// a piece at a time and no more than `limit` bytes in all: `take` gets each
+// piece in order, and may stop the reading by returning false. For files
+// other programs keep, which may be huge, cut short, or no file at all: a
+// folder, pipe or device of that name fails at once; nothing is ever waited
+// on; memory stays that of one piece, whatever the file's size.
+ReadOutcome ReadFilePieces(const std::string& path, std::size_t limit,
+                           const std::function<bool(std::string_view)>& take);
+
+// The same, gathered into `out`.
 ReadOutcome ReadFileStart(const std::string& path, std::size_t limit, std::string& out);
 
 // Which file or folder a path names, links followed: two spellings of one

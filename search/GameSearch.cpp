@@ -52,8 +52,11 @@ class Finder {
       result_.looked.push_back(place);
   }
 
-  void Consider(std::string_view folder) {
-    if (!platform::IsFullLocalPath(folder) || folder.find('\0') != std::string_view::npos) return;
+  // `trusted`: a folder this program was given (its working and its own
+  // folder), not one read from another program's file: any full path goes.
+  void Consider(std::string_view folder, bool trusted = false) {
+    if (folder.empty() || folder.find('\0') != std::string_view::npos) return;
+    if (!trusted && !platform::IsFullLocalPath(folder)) return;
     const std::string path = platform::TidyPath(folder);
     if (!platform::FileExists(JoinPath(path, "Morrowind.ini"))) return;
     const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path);
@@ -126,16 +129,42 @@ std::vector<std::string> RegistryFolders(Finder& finder, const RegistryReader& r
   return folders;
 }
 
+// Gives `take` each line of the file (without its line end), reading a piece
+// at a time: memory stays that of a piece and a line, and a line longer
+// than any the search looks for is skipped whole.
+void ReadLines(const std::string& path, std::size_t limit, const std::function<void(std::string_view)>& take) {
+  constexpr std::size_t kLongestLine = 1 << 20;
+  std::string partial;   // the start of a line that goes on in the next piece
+  bool overlong = false;  // the current line is past kLongestLine
+  const auto line = [&](std::string_view text) {
+    if (!partial.empty()) text = partial.append(text);
+    while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (!overlong) take(text);
+    partial.clear();
+    overlong = false;
+  };
+  const auto outcome = platform::ReadFilePieces(path, limit, [&](std::string_view piece) {
+    for (auto newline = piece.find('\n'); newline != std::string_view::npos; newline = piece.find('\n')) {
+      line(piece.substr(0, newline));
+      piece.remove_prefix(newline + 1);
+    }
+    overlong = overlong || partial.size() + piece.size() > kLongestLine;
+    if (!overlong) partial.append(piece);
+    return true;
+  });
+  if (outcome == platform::ReadOutcome::Read && (!partial.empty() || overlong)) line({});
+}
+
 void SearchWinePrefix(Finder& finder, const std::string& prefix) {
   const std::string registryFile = JoinPath(prefix, "system.reg");
   finder.Look(registryFile);
-  const auto content = ReadStart(registryFile, kRegistryLimit);
-  if (!content) return;
   // The file's keys are relative to HKEY_LOCAL_MACHINE.
   std::vector<RegistryValueName> wanted;
   for (const std::span<const RegistryPlace> places : {std::span(kInstallerKeys), std::span(kGogKeys)})
     for (const RegistryPlace& place : places) wanted.push_back({std::string(place.key), std::string(place.value)});
-  for (const auto& text : WineRegistryTexts(*content, wanted))
+  WineRegistryScan scan(std::move(wanted));
+  ReadLines(registryFile, kRegistryLimit, [&scan](std::string_view line) { scan.Line(line); });
+  for (const auto& text : scan.Texts())
     if (text)
       if (const auto folder = PathInWinePrefix(prefix, Unquoted(*text))) finder.Consider(*folder);
 }
@@ -302,7 +331,7 @@ GameSearch FindGames(const SearchPlaces& places) {
   Finder finder(result);
   for (const std::string* folder : {&places.workingFolder, &places.programFolder}) {
     finder.Look(*folder);
-    finder.Consider(*folder);
+    finder.Consider(*folder, true);
   }
 
   std::vector<std::string> steamFolders = places.steamFolders;

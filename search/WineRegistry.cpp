@@ -89,39 +89,44 @@ std::optional<std::string> TextData(std::string_view line, std::size_t pos) {
 
 }  // namespace
 
+WineRegistryScan::WineRegistryScan(std::vector<RegistryValueName> wanted)
+    : wanted_(std::move(wanted)), found_(wanted_.size()) {}
+
+void WineRegistryScan::Line(std::string_view text) {
+  if (text.empty()) return;
+  std::size_t pos = 0;
+  if (text.front() == '[') {
+    inKey_.clear();
+    const auto key = Unescape(text, pos, ']');
+    if (!key) return;
+    for (std::size_t i = 0; i < wanted_.size(); ++i)
+      if (ini::SameName(*key, wanted_[i].key)) inKey_.push_back(i);
+    return;
+  }
+  if (inKey_.empty()) return;
+  std::optional<std::string> name;
+  if (text.front() == '@') {
+    name.emplace();  // the key's default value
+    pos = 1;
+  } else if (text.front() == '"') {
+    name = Unescape(text, pos, '"');
+  }
+  if (!name || pos >= text.size() || text[pos] != '=') return;
+  for (const std::size_t i : inKey_) {
+    if (found_[i] || !ini::SameName(*name, wanted_[i].value)) continue;
+    found_[i] = TextData(text, pos + 1);
+  }
+}
+
 std::vector<std::optional<std::string>> WineRegistryTexts(std::string_view content,
                                                           const std::vector<RegistryValueName>& wanted) {
-  std::vector<std::optional<std::string>> found(wanted.size());
-  std::vector<std::size_t> inKey;  // the wanted values of the key being read
+  WineRegistryScan scan(wanted);
   for (std::size_t at = 0; at < content.size();) {
     const ini::Line line = ini::LineAt(content, at);
     at = line.next;
-    const std::string_view text = line.text;
-    if (text.empty()) continue;
-    std::size_t pos = 0;
-    if (text.front() == '[') {
-      inKey.clear();
-      const auto key = Unescape(text, pos, ']');
-      if (!key) continue;
-      for (std::size_t i = 0; i < wanted.size(); ++i)
-        if (ini::SameName(*key, wanted[i].key)) inKey.push_back(i);
-      continue;
-    }
-    if (inKey.empty()) continue;
-    std::optional<std::string> name;
-    if (text.front() == '@') {
-      name.emplace();  // the key's default value
-      pos = 1;
-    } else if (text.front() == '"') {
-      name = Unescape(text, pos, '"');
-    }
-    if (!name || pos >= text.size() || text[pos] != '=') continue;
-    for (const std::size_t i : inKey) {
-      if (found[i] || !ini::SameName(*name, wanted[i].value)) continue;
-      found[i] = TextData(text, pos + 1);
-    }
+    scan.Line(line.text);
   }
-  return found;
+  return scan.Texts();
 }
 
 std::optional<std::string> PathInWinePrefix(const std::string& prefix, std::string_view windowsPath) {

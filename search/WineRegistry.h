@@ -32,9 +32,27 @@ struct RegistryValueName {
   std::string value;
 };
 
-// The texts of `wanted` in a system.reg's content, in the order of `wanted`
-// (nothing for one that is absent or no text). One pass over the content,
+// Reads a system.reg a line at a time (so that a large one is never held
+// whole) for the texts of the values wanted. Each line is looked at once,
 // whatever it holds.
+class WineRegistryScan {
+ public:
+  explicit WineRegistryScan(std::vector<RegistryValueName> wanted);
+
+  // One line, without its line end.
+  void Line(std::string_view line);
+
+  // The texts of the values wanted, in their order (nothing for one that is
+  // absent or no text).
+  const std::vector<std::optional<std::string>>& Texts() const { return found_; }
+
+ private:
+  std::vector<RegistryValueName> wanted_;
+  std::vector<std::optional<std::string>> found_;
+  std::vector<std::size_t> inKey_;  // the wanted values of the key being read
+};
+
+// The same over a whole content.
 std::vector<std::optional<std::string>> WineRegistryTexts(std::string_view content,
                                                           const std::vector<RegistryValueName>& wanted);
 

@@ -639,7 +639,7 @@ std::optional<std::string> Win32Backend::SelectDirectory(const std::string& titl
   IFileOpenDialog* dialog = nullptr;
   if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
                                 reinterpret_cast<void**>(&dialog))))
-    throw std::runtime_error("the folder chooser cannot be shown");
+    throw std::runtime_error("No se puede abrir el selector de carpetas de Windows");
   std::optional<std::string> folder;
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);

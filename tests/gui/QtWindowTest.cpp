@@ -127,9 +127,10 @@ test::SeenSearch PressTraducirAnswering(std::optional<std::size_t> pick) {
       return;
     }
     auto* list = modal->findChild<QListWidget*>("Choices");
-    if (!seen.choices.empty() || !list) return;
+    // The keys go to the list once it has the focus, as the player's would
+    // (a list that never gets it makes the test time out).
+    if (!seen.choices.empty() || !list || QApplication::focusWidget() != list) return;
     for (int i = 0; i < list->count(); ++i) seen.choices.push_back(list->item(i)->text().toStdString());
-    EXPECT_EQ(QApplication::focusWidget(), list);
     for (std::size_t i = 0; pick && i < *pick; ++i) QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, pick ? Qt::Key_Return : Qt::Key_Escape);
   });
