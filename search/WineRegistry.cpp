@@ -2,22 +2,10 @@
 
 #include "platform/File.h"
 #include "platform/IniSyntax.h"
+#include "platform/Utf8.h"
 
 namespace velthane {
 namespace {
-
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 int DigitValue(char c, int base) {
   int value = 99;
@@ -57,7 +45,7 @@ std::optional<std::string> Unescape(std::string_view line, std::size_t& pos, cha
       if (digits == 0) {
         out += e;
       } else {
-        AppendUtf8(out, code);
+        platform::AppendUtf8(out, code);
       }
       continue;
     }

@@ -499,6 +499,21 @@ class Win32Backend : public Backend {
   bool oleInitialized_ = false;
 };
 
+// A modal dialog's window, not shown yet: a client area of that size,
+// centred on the work area, captioned `title`, owned by `owner`.
+HWND CreateDialogWindow(const std::string& title, HWND owner, int clientWidth, int clientHeight) {
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  RECT outer{0, 0, clientWidth, clientHeight};
+  ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+  const POINT origin = CentredOrigin(width, height);
+  HWND dialog = ::CreateWindowExW(exStyle, kMessageClass, Widen(title).c_str(), style, origin.x, origin.y, width,
+                                  height, owner, nullptr, Instance(), nullptr);
+  if (!dialog) throw std::runtime_error("the dialog " + title + " cannot be shown");
+  return dialog;
+}
+
 void Win32Backend::ShowMessage(const std::string& title, const std::string& text) {
   const std::wstring message = Widen(text);
   HWND owner = mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
@@ -515,16 +530,7 @@ void Win32Backend::ShowMessage(const std::string& title, const std::string& text
   ::ReleaseDC(nullptr, dc);
   const int clientWidth = std::max<int>(textRect.right, kButtonWidth) + 2 * kMargin;
   const int clientHeight = textRect.bottom + kButtonHeight + 3 * kMargin;
-
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-  RECT outer{0, 0, clientWidth, clientHeight};
-  ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-  const POINT origin = CentredOrigin(width, height);
-  HWND dialog = ::CreateWindowExW(exStyle, kMessageClass, Widen(title).c_str(), style, origin.x, origin.y, width,
-                                  height, owner, nullptr, Instance(), nullptr);
-  if (!dialog) throw std::runtime_error("the message cannot be shown");
+  HWND dialog = CreateDialogWindow(title, owner, clientWidth, clientHeight);
   HWND label = ::CreateWindowExW(0, L"STATIC", message.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                                  kMargin, kMargin, textRect.right, textRect.bottom, dialog,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMessageTextId)), Instance(), nullptr);
@@ -596,16 +602,7 @@ std::optional<std::size_t> Win32Backend::ShowChoice(const std::string& title, co
   const int listTop = kMargin + promptHeight + 6;
   const int buttonTop = listTop + listHeight + kMargin;
   const int clientHeight = buttonTop + kButtonHeight + kMargin;
-
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-  RECT outer{0, 0, clientWidth, clientHeight};
-  ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-  const POINT origin = CentredOrigin(width, height);
-  HWND dialog = ::CreateWindowExW(exStyle, kMessageClass, Widen(title).c_str(), style, origin.x, origin.y, width,
-                                  height, owner, nullptr, Instance(), nullptr);
-  if (!dialog) throw std::runtime_error("the choice cannot be shown");
+  HWND dialog = CreateDialogWindow(title, owner, clientWidth, clientHeight);
   const auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD childStyle, int x, int y, int w, int h,
                          int id, DWORD childExStyle = 0) {
     HWND hwnd = ::CreateWindowExW(childExStyle, cls, text, WS_CHILD | WS_VISIBLE | childStyle, x, y, w, h, dialog,

@@ -46,6 +46,19 @@ expect_clean_exit() {
   [ "$status" = 0 ] || fail "exit status $status: $(cat "$work/stderr")"
 }
 
+# press_traducir: Enter on the window, whose focus is on "Traducir" at start.
+press_traducir() {
+  wait_for count_is 1 || fail "no window: $(cat "$work/stderr")"
+  xdotool windowfocus --sync "$(windows | head -n1)" key Return
+}
+
+# close_confirmation: Enter on the message that "Traducir" opened.
+close_confirmation() {
+  wait_for count_is 2 || fail "no confirmation dialog"
+  xdotool key Return
+  wait_for count_is 1 || fail "confirmation dialog did not close on Enter"
+}
+
 expect_translated() {
   grep -a -q $'^Level20=Nunca ser\xe1s mejor' "$game/Morrowind.ini" || fail "Morrowind.ini not translated"
   cmp -s "$fixture" "$game/Morrowind.bak" || fail "Morrowind.bak is not the original"

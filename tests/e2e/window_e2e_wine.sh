@@ -27,10 +27,8 @@ until count_is 1; do
   sleep 0.5
 done
 # (Its outer size is checked in-process: here X sees only Wine's client area.)
-xdotool windowfocus --sync "$(windows | head -n1)" key Return
-wait_for count_is 2 || fail "no confirmation dialog after Enter"
-xdotool key Return
-wait_for count_is 1 || fail "confirmation dialog did not close on Enter"
+press_traducir
+close_confirmation
 expect_translated
 
 xdotool key Tab space

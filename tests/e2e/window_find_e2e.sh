@@ -21,11 +21,8 @@ before=$(listing)
   2>"$work/stderr" &
 app_pid=$!
 
-wait_for count_is 1 || fail "no window: $(cat "$work/stderr")"
-xdotool windowfocus --sync "$(windows | head -n1)" key Return
-wait_for count_is 2 || fail "no confirmation dialog after Enter"
-xdotool key Return
-wait_for count_is 1 || fail "confirmation dialog did not close on Enter"
+press_traducir
+close_confirmation
 expect_translated
 [ "$(listing)" = "$before" ] || fail "the home folder changed: $(diff <(echo "$before") <(listing))"
 

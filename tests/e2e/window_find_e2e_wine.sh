@@ -16,19 +16,23 @@ source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/wine_registry.sh"
 
 "$runner" --can-run || exit 77
-reg_set 'HKLM\SOFTWARE\WOW6432Node\Bethesda Softworks\Morrowind' 'Installed Path' "$(winpath "$game")"
 mkdir "$work/inicio"
-(cd "$work/inicio" && exec "$runner" "$program") 2>"$work/stderr" &
-app_pid=$!
+start() {
+  (cd "$work/inicio" && exec "$runner" "$program") 2>"$work/stderr" &
+  app_pid=$!
+}
+expect_nothing_at_start() {
+  [ -z "$(ls -A "$work/inicio")" ] || fail "wrote in the folder it started in: $(ls -A "$work/inicio")"
+}
+chooser() { xdotool search --onlyvisible --name '^Elija la carpeta del juego' 2>/dev/null | head -n1; }
+chooser_open() { [ -n "$(chooser)" ]; }
 
-wait_for count_is 1 || fail "no window: $(cat "$work/stderr")"
-xdotool windowfocus --sync "$(windows | head -n1)" key Return
-wait_for count_is 2 || fail "no confirmation dialog after Enter"
-xdotool key Return
-wait_for count_is 1 || fail "confirmation dialog did not close on Enter"
+reg_set 'HKLM\SOFTWARE\WOW6432Node\Bethesda Softworks\Morrowind' 'Installed Path' "$(winpath "$game")"
+start
+press_traducir
+close_confirmation
 expect_translated
-[ -z "$(ls -A "$work/inicio")" ] || fail "wrote in the folder it started in: $(ls -A "$work/inicio")"
-
+expect_nothing_at_start
 xdotool key Tab space
 expect_clean_exit
 echo "velthane.exe from another folder: the installed game translated, closed with status 0"
@@ -37,20 +41,14 @@ reg_clear
 game="$work/Otra carpeta"
 mkdir "$game"
 cp "$fixture" "$game/Morrowind.ini"
-(cd "$work/inicio" && exec "$runner" "$program") 2>"$work/stderr" &
-app_pid=$!
-wait_for count_is 1 || fail "no window: $(cat "$work/stderr")"
-xdotool windowfocus --sync "$(windows | head -n1)" key Return
-chooser() { xdotool search --onlyvisible --name '^Elija la carpeta del juego' 2>/dev/null | head -n1; }
-chooser_open() { [ -n "$(chooser)" ]; }
+start
+press_traducir
 wait_for chooser_open || fail "no folder chooser after Enter"
 xdotool windowfocus --sync "$(chooser)" type --delay 20 "$(winpath "$game")"
 xdotool key Return
-wait_for count_is 2 || fail "no confirmation after choosing the folder"
-xdotool key Return
-wait_for count_is 1 || fail "confirmation dialog did not close on Enter"
+close_confirmation
 expect_translated
-[ -z "$(ls -A "$work/inicio")" ] || fail "wrote in the folder it started in: $(ls -A "$work/inicio")"
+expect_nothing_at_start
 xdotool key Tab space
 expect_clean_exit
 echo "velthane.exe with no game found: the folder typed in the system's chooser translated"
