@@ -15,6 +15,7 @@
 //   (Windows); where that cannot be done, nothing is written.
 
 #include <chrono>
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,13 +29,23 @@ namespace velthane::platform {
 // or anything else of that name does not.
 bool FileExists(const std::string& path);
 
+// When a file was last written, as finely as the platform keeps it: seconds
+// since 1970 (negative before it) and the nanoseconds past them. Kept apart,
+// so that no date, however far off, overflows.
+struct FileTime {
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+
+  auto operator<=>(const FileTime&) const = default;
+};
+
 // One version of one file: which file it is, how long, when last written.
 // Another program's write, or a replacement, gives a different version.
 struct FileVersion {
   std::uint64_t device = 0;
   std::uint64_t file = 0;
   std::uint64_t size = 0;
-  std::int64_t modified = 0;  // in the platform's finest unit
+  FileTime modified;
 
   bool operator==(const FileVersion&) const = default;
 };

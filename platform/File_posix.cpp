@@ -54,15 +54,12 @@ std::string ReadLink(const Place& place, std::size_t sizeHint) {
   }
 }
 
-std::int64_t Nanoseconds(const struct timespec& time) {
-  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
 
 void Describe(const struct stat& st, FileInfo& info) {
   info.exists = true;
   info.regular = S_ISREG(st.st_mode);
   info.version = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                  static_cast<std::uint64_t>(st.st_size), Nanoseconds(st.st_mtim)};
+                  static_cast<std::uint64_t>(st.st_size), FileTime{st.st_mtim.tv_sec, st.st_mtim.tv_nsec}};
   info.mode = st.st_mode & 07777;
   info.owner = st.st_uid;
   info.group = st.st_gid;

@@ -62,9 +62,13 @@ void Describe(const BY_HANDLE_FILE_INFORMATION& data, FileInfo& info) {
   info.regular = !(data.dwFileAttributes &
                    (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
   const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
+  // A file time counts 100-nanosecond steps from 1601.
+  const std::uint64_t steps = join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+  constexpr std::int64_t k1601To1970 = 11644473600;
+  const FileTime modified{static_cast<std::int64_t>(steps / 10'000'000) - k1601To1970,
+                          static_cast<std::int64_t>(steps % 10'000'000) * 100};
   info.version = {data.dwVolumeSerialNumber, join(data.nFileIndexHigh, data.nFileIndexLow),
-                  join(data.nFileSizeHigh, data.nFileSizeLow),
-                  static_cast<std::int64_t>(join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime))};
+                  join(data.nFileSizeHigh, data.nFileSizeLow), modified};
   info.mode = data.dwFileAttributes;
 }
 

@@ -386,6 +386,20 @@ TEST(FileFaults, WritingTheValueAKeyHoldsLeavesTheFileUntouched) {
   EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
+// A file dated past 2262 (a clock gone wrong, a copy from such a machine):
+// its time, counted in nanoseconds, no longer fits 64 bits.
+TEST(FileFaults, AFileDatedFarInTheFutureIsTranslatedLikeAnyOther) {
+  ScratchFolder folder;
+  WriteBytes(folder / "Morrowind.ini", kIni);
+  const timespec year2300[2] = {{10'413'792'000, 0}, {10'413'792'000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "Morrowind.ini").c_str(), year2300, 0), 0);
+
+  const auto result = RunProcess(test::CliProgram(), {}, folder.path());
+
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(ReadBytes(folder / "Morrowind.ini"), kIni);
+}
+
 // --- What reaches the disk, and when -------------------------------------
 
 std::vector<std::string> Lines(const std::string& text) {
