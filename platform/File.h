@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velthane::platform {
 
@@ -130,18 +131,21 @@ bool SyncFolderOf(const std::string& path);
 // them is gone.
 void RemoveStaleTemporaries(const std::string& path);
 
-// An exclusive lock on a folder, seen by every run of this program on the
-// same folder and released with the object (or when the process ends). It
-// leaves no file behind.
+// An exclusive lock on the folder that holds `path` and, when `path` is a
+// link, on the folder that holds the file it leads to: seen by every run of
+// this program that locks either folder, and released with the object (or
+// when the process ends). The folders are taken in one order, so two runs
+// never wait for each other. It leaves no file behind.
 class FolderLock {
  public:
   enum class State {
-    Held,         // this run has the folder to itself
-    Busy,         // another run kept it for the whole wait
-    Unsupported,  // the system cannot lock this folder; nothing is held
+    Held,         // this run has the folders to itself
+    Busy,         // another run kept one of them for the whole wait
+    Unavailable,  // the system cannot lock one of them (a folder this user
+                  // may not read, say); nothing is held
   };
 
-  FolderLock(const std::string& folder, std::chrono::milliseconds wait);
+  FolderLock(const std::string& path, std::chrono::milliseconds wait);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
@@ -149,8 +153,8 @@ class FolderLock {
   State state() const { return state_; }
 
  private:
-  State state_ = State::Unsupported;
-  std::intptr_t handle_ = -1;
+  State state_ = State::Unavailable;
+  std::vector<std::intptr_t> handles_;
 };
 
 // Makes the system report a file-size limit reached while writing as a

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -279,30 +280,47 @@ bool ProcessIsGone(std::uint64_t process) {
 
 }  // namespace sys
 
-FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds wait) {
-  // flock() on the folder itself: no lock file, and the kernel lets go when
-  // the process ends, however it ends.
-  sys::Handle handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!handle) return;
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  for (;;) {
-    if (::flock(handle.get(), LOCK_EX | LOCK_NB) == 0) {
-      state_ = State::Held;
-      handle_ = handle.release();
+FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds wait) {
+  // flock() on the folders themselves: no lock file, and the kernel lets go
+  // when the process ends, however it ends. Each folder once (a link in the
+  // same folder), in the order of their identities.
+  std::vector<std::pair<std::pair<dev_t, ino_t>, sys::Handle>> folders;
+  for (const bool followLinks : {false, true}) {
+    const auto place = sys::Locate(path, followLinks);
+    // A link that leads nowhere: the write fails later, as it should.
+    if (!place) {
+      if (followLinks) continue;
       return;
     }
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return;
-    if (std::chrono::steady_clock::now() >= deadline) {
-      state_ = State::Busy;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    sys::Handle folder = sys::OpenFolderForReading(*place);
+    struct stat st {};
+    if (!folder || ::fstat(folder.get(), &st) != 0) return;
+    const auto identity = std::pair(st.st_dev, st.st_ino);
+    if (folders.empty() || folders.front().first != identity) folders.emplace_back(identity, std::move(folder));
   }
+  std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  std::vector<sys::Handle> held;
+  for (auto& [identity, folder] : folders) {
+    for (;;) {
+      if (::flock(folder.get(), LOCK_EX | LOCK_NB) == 0) break;
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) return;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        state_ = State::Busy;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    held.push_back(std::move(folder));
+  }
+  for (sys::Handle& handle : held) handles_.push_back(handle.release());
+  state_ = State::Held;
 }
 
 FolderLock::~FolderLock() {
-  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  for (const std::intptr_t handle : handles_) ::close(static_cast<int>(handle));
 }
 
 void ReportFileLimitsAsErrors() { ::signal(SIGXFSZ, SIG_IGN); }

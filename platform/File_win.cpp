@@ -301,34 +301,54 @@ std::wstring LockName(const std::string& folder) {
 
 }  // namespace
 
-FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds wait) {
-  // A named mutex: no lock file, seen by every session's runs where the
+FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds wait) {
+  // Named mutexes: no lock file, seen by every session's runs where the
   // global namespace allows it, and given up by the system when the process
-  // ends, however it ends.
-  const std::wstring name = LockName(folder);
-  HANDLE mutex = ::CreateMutexW(nullptr, FALSE, (L"Global\\" + name).c_str());
-  if (!mutex) mutex = ::CreateMutexW(nullptr, FALSE, (L"Local\\" + name).c_str());
-  if (!mutex) return;
-  switch (::WaitForSingleObject(mutex, static_cast<DWORD>(wait.count()))) {
-    case WAIT_OBJECT_0:
-    case WAIT_ABANDONED:  // a run that was killed: the folder is ours now
-      state_ = State::Held;
-      handle_ = reinterpret_cast<std::intptr_t>(mutex);
-      return;
-    case WAIT_TIMEOUT:
-      state_ = State::Busy;
+  // ends, however it ends. Each folder once, in the order of their names.
+  std::vector<std::wstring> names{LockName(FolderOf(path))};
+  if (const auto target = sys::Locate(path, true)) names.push_back(LockName(FolderOf(target->name)));
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (const std::wstring& name : names) {
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, (L"Global\\" + name).c_str());
+    if (!mutex) mutex = ::CreateMutexW(nullptr, FALSE, (L"Local\\" + name).c_str());
+    if (!mutex) {
+      state_ = State::Unavailable;
       break;
-    default:
-      break;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    switch (::WaitForSingleObject(mutex, static_cast<DWORD>(std::max<std::int64_t>(left.count(), 0)))) {
+      case WAIT_OBJECT_0:
+      case WAIT_ABANDONED:  // a run that was killed: the folder is ours now
+        handles_.push_back(reinterpret_cast<std::intptr_t>(mutex));
+        state_ = State::Held;
+        continue;
+      case WAIT_TIMEOUT:
+        state_ = State::Busy;
+        break;
+      default:
+        state_ = State::Unavailable;
+        break;
+    }
+    ::CloseHandle(mutex);
+    break;
   }
-  ::CloseHandle(mutex);
+  if (state_ != State::Held) {
+    for (const std::intptr_t handle : handles_) {
+      ::ReleaseMutex(reinterpret_cast<HANDLE>(handle));
+      ::CloseHandle(reinterpret_cast<HANDLE>(handle));
+    }
+    handles_.clear();
+  }
 }
 
 FolderLock::~FolderLock() {
-  if (state_ != State::Held) return;
-  HANDLE mutex = reinterpret_cast<HANDLE>(handle_);
-  ::ReleaseMutex(mutex);
-  ::CloseHandle(mutex);
+  for (const std::intptr_t handle : handles_) {
+    ::ReleaseMutex(reinterpret_cast<HANDLE>(handle));
+    ::CloseHandle(reinterpret_cast<HANDLE>(handle));
+  }
 }
 
 void ReportFileLimitsAsErrors() {}

@@ -386,6 +386,29 @@ TEST(FileFaults, WritingTheValueAKeyHoldsLeavesTheFileUntouched) {
   EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
+// A folder this user may write and search but not read cannot be locked
+// (flock needs it open): the run ends as a failed write, rather than write
+// while another run may be writing too.
+TEST(FileFaults, AFolderThatCannotBeLockedIsNotWrittenUnlocked) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root to give the folder to another user";
+  ScratchFolder folder;
+  fs::create_directory(folder / "game");
+  WriteBytes(folder / "game" / "Morrowind.ini", kIni);
+  ASSERT_EQ(::chown((folder / "game" / "Morrowind.ini").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chown((folder / "game").c_str(), kNobody, kNobody), 0);
+  fs::permissions(folder / "game", static_cast<fs::perms>(0300));
+  fs::permissions(folder.path(), fs::perms::all);
+
+  const auto result = RunProcess(test::CliProgram(), {}, folder / "game", [] {
+    if (BecomeUser(kNobody) != 0) ::_exit(3);
+  });
+  fs::permissions(folder / "game", fs::perms::owner_all);
+
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, kWriteError + ".\n");
+  EXPECT_EQ(ReadBytes(folder / "game" / "Morrowind.ini"), kIni);
+}
+
 // A file dated past 2262 (a clock gone wrong, a copy from such a machine):
 // its time, counted in nanoseconds, no longer fits 64 bits.
 TEST(FileFaults, AFileDatedFarInTheFutureIsTranslatedLikeAnyOther) {

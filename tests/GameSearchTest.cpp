@@ -26,33 +26,10 @@ namespace velthane {
 namespace {
 
 using namespace std::string_literals;
+using test::ScopedEnvironment;
 using test::ScratchFolder;
 using test::WriteBytes;
 using Strings = std::vector<std::string>;
-
-// One environment variable set (or unset) for a test's lifetime.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // A player's home folder with nothing in it yet, and the system's places
 // for it: what HOME, and no XDG or Wine variable, make of it.

@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <thread>
 
+#include "platform/File.h"
 #include "platform/IniEdit.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
@@ -22,6 +24,7 @@ namespace {
 using test::ListFolder;
 using test::ReadBytes;
 using test::RunProcess;
+using test::ScopedEnvironment;
 using test::ScratchFolder;
 using test::WriteBytes;
 
@@ -110,6 +113,68 @@ TEST(Race, AFileAnotherProgramIsRewritingIsNeverLeftCut) {
   }
   std::cout << translatedRuns << " of 10 runs finished; the others gave up with the write error\n";
 }
+
+// --- The folder's lock, held by this test as another run would -----------
+
+const std::string kBusy =
+    "Otra ejecución de Velthane está usando la carpeta de \"Morrowind.ini\"; no se ha cambiado nada. "
+    "Vuelva a intentarlo cuando termine.\n";
+
+TEST(FolderLock, HeldForTheWholeWaitEndsTheRunWithABusyMessage) {
+  ScratchFolder folder;
+  const std::string original = BusyIni();
+  WriteBytes(folder / "Morrowind.ini", original);
+  const ScopedEnvironment wait("VELTHANE_FOLDER_WAIT_MS", "300");
+  const platform::FolderLock other((folder / "Morrowind.ini").string(), std::chrono::seconds(5));
+  ASSERT_EQ(other.state(), platform::FolderLock::State::Held);
+
+  const test::ProcessResult run = RunProcess(test::CliProgram(), {}, folder.path());
+
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, kBusy);
+  EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), original);
+  EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"Morrowind.ini"});
+}
+
+TEST(FolderLock, ReleasedWithinTheWaitLetsTheRunGoOn) {
+  ScratchFolder folder;
+  const std::string original = BusyIni();
+  WriteBytes(folder / "Morrowind.ini", original);
+  const ScopedEnvironment wait("VELTHANE_FOLDER_WAIT_MS", "20000");
+  auto other = std::make_unique<platform::FolderLock>((folder / "Morrowind.ini").string(), std::chrono::seconds(5));
+  std::thread release([&other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    other.reset();
+  });
+
+  const test::ProcessResult run = RunProcess(test::CliProgram(), {}, folder.path());
+  release.join();
+
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), Translated(original));
+}
+
+#ifndef _WIN32
+// A run in one folder on a file linked from another takes the other's turn
+// too: a run there (an undo, say) would otherwise interleave with it.
+TEST(FolderLock, TheFolderALinkLeadsToIsHeldToo) {
+  ScratchFolder folder;
+  fs::create_directories(folder / "game");
+  fs::create_directories(folder / "real");
+  const std::string original = BusyIni();
+  WriteBytes(folder / "real" / "Morrowind.ini", original);
+  fs::create_symlink("../real/Morrowind.ini", folder / "game" / "Morrowind.ini");
+  const ScopedEnvironment wait("VELTHANE_FOLDER_WAIT_MS", "300");
+  const platform::FolderLock other((folder / "real" / "Morrowind.ini").string(), std::chrono::seconds(5));
+  ASSERT_EQ(other.state(), platform::FolderLock::State::Held);
+
+  const test::ProcessResult run = RunProcess(test::CliProgram(), {}, folder / "game");
+
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, kBusy);
+  EXPECT_EQ(ReadBytes(folder / "real" / "Morrowind.ini"), original);
+}
+#endif
 
 }  // namespace
 }  // namespace velthane

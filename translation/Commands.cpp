@@ -48,7 +48,7 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
   const std::string backupPath = configPath + ".bak";
   platform::CopyOutcome backup;
   {
-    const FolderTurn<EFileWriteError> turn(configPath);
+    const FolderTurn<EFileWriteError> turn(configPath, configPath);
     if (!platform::FileExists(configPath)) {
       display.ShowMessage(messages::FileNotFound(configPath));
       return CommandOutcome::FileNotFound;
@@ -65,7 +65,7 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
 
 CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
   {
-    const FolderTurn<EIniFileException> turn(kIni);
+    const FolderTurn<EIniFileException> turn(kIni, "Morrowind.ini");
     if (!platform::FileExists(kIni)) {
       display.ShowMessage(std::string(messages::kIniNotFound));
       return CommandOutcome::FileNotFound;
@@ -96,7 +96,7 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
 CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& display) {
   const std::string backupPath = configPath + ".bak";
   {
-    const FolderTurn<EFileWriteError> turn(configPath);
+    const FolderTurn<EFileWriteError> turn(configPath, configPath);
     if (!platform::FileExists(configPath)) {
       display.ShowMessage(messages::FileNotFound(configPath));
       return CommandOutcome::FileNotFound;

@@ -2,28 +2,49 @@
 // A run's turn at a file's folder: every command that writes a file holds
 // it from before it looks for the file until its last write, so that two
 // runs never replace the same file at once (each would wipe the other's
-// rows). A second run waits for the first, for longer than a run on any
-// real file takes; a run that keeps the folder longer than that is stuck, and
-// the waiting one fails as a write would, rather than freeze a window. On
-// taking its turn a run removes what killed runs left behind.
+// rows). A linked file's own folder is held too. A second run waits for the
+// first, for longer than a run on any real file takes; a run that keeps the
+// folder longer than that is stuck, and the waiting one ends with a message
+// that says so, rather than freeze a window. A folder that cannot be locked
+// (one this user may not read, say) is not written unlocked: the run ends
+// as a failed write would. On taking its turn a run removes what killed runs
+// left behind.
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/File.h"
 
 namespace velthane {
 
+namespace messages {
+// Another run kept the folder of `file` for the whole wait.
+std::string FolderBusy(std::string_view file);
+}  // namespace messages
+
+// How long a run waits for another to finish: 30 seconds, or what
+// VELTHANE_FOLDER_WAIT_MS says (tests make it short).
+std::chrono::milliseconds FolderWait();
+
 template <class WriteError>
 class FolderTurn {
  public:
-  explicit FolderTurn(const std::string& path) : lock_(platform::FolderOf(path), kWait) {
-    if (lock_.state() == platform::FolderLock::State::Busy) throw WriteError("Unable to write to " + path);
+  // `file`: the file's name as the player knows it, for the message.
+  FolderTurn(const std::string& path, std::string_view file) : lock_(path, FolderWait()) {
+    switch (lock_.state()) {
+      case platform::FolderLock::State::Held:
+        break;
+      case platform::FolderLock::State::Busy:
+        throw WriteError(messages::FolderBusy(file));
+      case platform::FolderLock::State::Unavailable:
+        throw WriteError("Unable to write to " + path);
+    }
     platform::RemoveStaleTemporaries(path);
   }
 
  private:
-  static constexpr std::chrono::seconds kWait{30};
   platform::FolderLock lock_;
 };
 

@@ -52,6 +52,20 @@ std::string messages::Translated(platform::CopyOutcome backup, std::string_view 
   return message.append(text);
 }
 
+std::string messages::FolderBusy(std::string_view file) {
+  return "Otra ejecución de Velthane está usando la carpeta de \"" + std::string(file) +
+         "\"; no se ha cambiado nada. Vuelva a intentarlo cuando termine";
+}
+
+std::chrono::milliseconds FolderWait() {
+  if (const char* wait = std::getenv("VELTHANE_FOLDER_WAIT_MS")) {
+    char* end = nullptr;
+    const long long ms = std::strtoll(wait, &end, 10);
+    if (end != wait && *end == '\0' && ms >= 0) return std::chrono::milliseconds(ms);
+  }
+  return std::chrono::seconds(30);
+}
+
 std::string messages::GameReadsAnotherCopy(std::string_view copy) {
   std::string message = "No se ha cambiado nada: el juego no lee este \"Morrowind.ini\" sino la copia que Windows guarda en \"";
   return message.append(copy).append(
@@ -65,7 +79,7 @@ TranslateOutcome Translate(MessageDisplay& display) {
   {
     // The look for the file included (on Windows a file another run has open
     // cannot be replaced); messages wait until the folder is free again.
-    const FolderTurn<EIniFileException> turn(ini.FileName());
+    const FolderTurn<EIniFileException> turn(ini.FileName(), "Morrowind.ini");
     if (platform::FileExists(ini.FileName())) {
       otherCopy = platform::VirtualStoreCopyOf(ini.FileName());
       if (!otherCopy) backup = WriteTable(ini);

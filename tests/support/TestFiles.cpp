@@ -1,6 +1,7 @@
 #include "support/TestFiles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -61,5 +62,28 @@ ScratchFolder::~ScratchFolder() {
     fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(path_, ignored);
 }
+
+namespace {
+
+void SetVariable(const char* name, const char* value) {
+#ifdef _WIN32
+  ::_putenv_s(name, value ? value : "");  // an empty value removes it
+#else
+  if (value) {
+    ::setenv(name, value, 1);
+  } else {
+    ::unsetenv(name);
+  }
+#endif
+}
+
+}  // namespace
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old;
+  SetVariable(name, value);
+}
+
+ScopedEnvironment::~ScopedEnvironment() { SetVariable(name_, old_ ? old_->c_str() : nullptr); }
 
 }  // namespace velthane::test
