@@ -101,6 +101,13 @@ std::optional<Place> Locate(const std::string& path, bool followLinks) {
     struct stat st {};
     if (::fstatat(place.folder.get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
       return place;  // what is there (or why not) is for Inspect to say
+    // The kernel's rule for links (protected_symlinks), which resolving them
+    // here would bypass: a link is followed only when it belongs to whoever
+    // runs the program or to the folder's owner. Otherwise someone who may
+    // write in a shared folder could lead root to a file of root's own.
+    struct stat folder {};
+    if (::fstat(place.folder.get(), &folder) != 0) return std::nullopt;
+    if (st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) return std::nullopt;
     const std::string target = ReadLink(place, static_cast<std::size_t>(st.st_size));
     if (target.empty()) return std::nullopt;
     auto [targetFolder, targetName] = Split(target);

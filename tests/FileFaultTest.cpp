@@ -280,6 +280,28 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Root in a folder others may write (a shared games folder): a link another
+// user put there is not followed, as the kernel would not follow it either;
+// root's own file behind it is neither written nor copied where others read.
+TEST(LinkedFile, ThatAnotherUserPutInASharedFolderIsNotFollowedByRoot) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root, and another user";
+  ScratchFolder folder;
+  fs::create_directory(folder / "rootonly");
+  WriteBytes(folder / "rootonly" / "notes.txt", "secreto\n");
+  fs::permissions(folder / "rootonly", fs::perms::owner_all);
+  fs::create_directory(folder / "shared");
+  fs::permissions(folder / "shared", fs::perms::all);
+  fs::create_symlink("../rootonly/notes.txt", folder / "shared" / "Morrowind.ini");
+  ASSERT_EQ(::lchown((folder / "shared" / "Morrowind.ini").c_str(), kNobody, kNobody), 0);
+
+  const auto result = RunProcess(test::CliProgram(), {}, folder / "shared");
+
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_EQ(ReadBytes(folder / "rootonly" / "notes.txt"), "secreto\n");
+  EXPECT_EQ(ListFolder(folder / "shared"), Names{"Morrowind.ini"});
+  EXPECT_EQ(ListFolder(folder / "rootonly"), Names{"notes.txt"});
+}
+
 TEST(LinkedFile, ThatLeadsNowhereIsAWriteErrorAndStaysALink) {
   ScratchFolder folder;
   fs::create_symlink("missing.ini", folder / "Morrowind.ini");
