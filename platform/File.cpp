@@ -17,10 +17,28 @@ bool FileExists(const std::string& path) {
   return place && sys::Inspect(*place, info) && info.regular;
 }
 
-bool IsUsableCopy(const std::string& path) {
+bool IsUsableCopy(const std::string& path, bool mayBeEmpty) {
   const auto place = sys::Locate(path, false);
   sys::FileInfo info;
-  return place && sys::Inspect(*place, info) && info.regular && info.version.size > 0;
+  return place && sys::Inspect(*place, info) && info.regular && (mayBeEmpty || info.version.size > 0);
+}
+
+std::optional<FileVersion> VersionOf(const std::string& path) {
+  const auto place = sys::Locate(path, true);
+  sys::FileInfo info;
+  if (!place || !sys::Inspect(*place, info) || !info.regular) return std::nullopt;
+  return info.version;
+}
+
+std::optional<std::chrono::nanoseconds> Age(const FileTime& modified) {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() % 1'000'000'000;
+  // Whole seconds apart first: no date, however far off, overflows.
+  const std::int64_t apart = seconds - modified.seconds;
+  if (apart < 0 || (apart == 0 && nanoseconds < modified.nanoseconds)) return std::nullopt;
+  if (apart > 1'000'000) return std::chrono::seconds(1'000'000);
+  return std::chrono::seconds(apart) + std::chrono::nanoseconds(nanoseconds - modified.nanoseconds);
 }
 
 namespace {
@@ -28,7 +46,8 @@ namespace {
 // Reads the open file to its end. The buffer starts one byte larger than the
 // size seen at opening, so reaching the end needs no second buffer; it still
 // follows a file that grows meanwhile.
-bool ReadToEnd(const sys::Handle& file, std::uint64_t sizeHint, std::string& out) {
+bool ReadToEnd(const sys::Handle& file, std::uint64_t sizeHint, std::size_t spare, std::string& out) {
+  out.reserve(static_cast<std::size_t>(sizeHint) + 1 + spare);
   out.resize(static_cast<std::size_t>(sizeHint) + 1);
   std::size_t done = 0;
   for (;;) {
@@ -43,7 +62,7 @@ bool ReadToEnd(const sys::Handle& file, std::uint64_t sizeHint, std::string& out
 }
 
 // Reads the file that `path` names, and what is known of it.
-ReadOutcome Read(const std::string& path, std::string& out, sys::FileInfo& info) {
+ReadOutcome Read(const std::string& path, std::string& out, sys::FileInfo& info, std::size_t spare = 0) {
   out.clear();
   const auto place = sys::Locate(path, true);
   if (!place) return ReadOutcome::Failed;
@@ -52,7 +71,7 @@ ReadOutcome Read(const std::string& path, std::string& out, sys::FileInfo& info)
   if (!file) return missing ? ReadOutcome::Missing : ReadOutcome::Failed;
   if (!info.regular) return ReadOutcome::Failed;
   try {
-    return ReadToEnd(file, info.version.size, out) ? ReadOutcome::Read : ReadOutcome::Failed;
+    return ReadToEnd(file, info.version.size, spare, out) ? ReadOutcome::Read : ReadOutcome::Failed;
   } catch (const std::bad_alloc&) {
     out = std::string();
     return ReadOutcome::Failed;
@@ -80,9 +99,9 @@ bool StillHolds(const sys::Place& place, const FileContent& basis) {
 
 }  // namespace
 
-ReadOutcome ReadWholeFile(const std::string& path, FileContent& out) {
+ReadOutcome ReadWholeFile(const std::string& path, FileContent& out, std::size_t spare) {
   sys::FileInfo info;
-  const ReadOutcome outcome = Read(path, out.bytes, info);
+  const ReadOutcome outcome = Read(path, out.bytes, info, spare);
   out.version = info.version;
   return outcome;
 }
@@ -135,24 +154,27 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 
 namespace {
 
-CopyOutcome Copy(const std::string& from, const std::string& to) {
+CopyOutcome Copy(const FileContent& content, const std::string& from, const std::string& to, bool mayBeEmpty) {
   const auto target = sys::Locate(to, false);
-  if (!target) return CopyOutcome::Failed;
-  // Only a regular file with content is a backup; anything else of that name
-  // is left alone, and said to be no copy.
-  auto existing = [&to] { return IsUsableCopy(to) ? CopyOutcome::TargetExists : CopyOutcome::TargetUnusable; };
+  const auto source = sys::Locate(from, true);
+  if (!target || !source) return CopyOutcome::Failed;
+  // Only a regular file (with content, unless a copy may be empty) is a
+  // backup; anything else of that name is left alone, and said to be no copy.
+  auto existing = [&] { return IsUsableCopy(to, mayBeEmpty) ? CopyOutcome::TargetExists : CopyOutcome::TargetUnusable; };
   sys::FileInfo present;
   if (!sys::Inspect(*target, present)) return CopyOutcome::Failed;
   if (present.exists) return existing();
 
-  std::string content;
-  sys::FileInfo source;
-  if (Read(from, content, source) != ReadOutcome::Read) return CopyOutcome::Failed;
+  sys::FileInfo info;
+  if (!sys::Inspect(*source, info) || !info.regular) return CopyOutcome::Failed;
   sys::StagedFile staged(*target);
   // The player who owns the file can read the copy back even when the copy
   // was made by someone else (root, say).
-  if (!staged.ok() || !staged.Write(content) || !staged.TakeMetadataOf(source, false) || !staged.Sync())
+  if (!staged.ok() || !staged.Write(content.bytes) || !staged.TakeMetadataOf(info, false) || !staged.Sync())
     return CopyOutcome::Failed;
+  // A program saving the file in place meanwhile: what was read may be its
+  // half-written file, which must not pose as the original.
+  if (!StillHolds(*source, content)) return CopyOutcome::SourceChanged;
   switch (staged.PublishNew(*target)) {
     case sys::Publish::Done:
       return sys::SyncFolder(*target) ? CopyOutcome::Copied : CopyOutcome::Failed;
@@ -165,16 +187,33 @@ CopyOutcome Copy(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-CopyOutcome CopyFileNoReplace(const std::string& from, const std::string& to) {
+CopyOutcome CopyContentNoReplace(const FileContent& content, const std::string& from, const std::string& to,
+                                 bool mayBeEmpty) {
   try {
-    return Copy(from, to);
+    return Copy(content, from, to, mayBeEmpty);
   } catch (const std::bad_alloc&) {
     return CopyOutcome::Failed;
   }
 }
 
+Replaceability Replaceable(const std::string& path) {
+  try {
+    const auto place = sys::Locate(path, true);
+    sys::FileInfo info;
+    if (!place || !sys::Inspect(*place, info) || !info.exists || !info.regular) return Replaceability::No;
+    if (!info.writable) return Replaceability::ReadOnly;
+    if (sys::FolderKeepsNames(*place)) return Replaceability::No;
+    // A replacement staged and given the file's permissions and owner, then
+    // dropped: what each write will do, short of writing.
+    sys::StagedFile staged(*place);
+    return staged.ok() && staged.TakeMetadataOf(info, true) ? Replaceability::Yes : Replaceability::No;
+  } catch (const std::bad_alloc&) {
+    return Replaceability::No;
+  }
+}
+
 ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& basis,
-                                   std::span<const std::string_view> parts) {
+                                   std::span<const std::string_view> parts, FileVersion* replaced) {
   const auto place = sys::Locate(path, true);
   if (!place) return ReplaceOutcome::Failed;
   sys::FileInfo info;
@@ -192,6 +231,12 @@ ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& b
   if (!StillHolds(*place, basis)) return ReplaceOutcome::Changed;
   switch (staged.PublishOver(*place, basis.version)) {
     case sys::Publish::Done:
+      if (replaced) {
+        // What is there now: this run's file, unless another program was
+        // quicker still, which the next replacement's checks will see.
+        sys::FileInfo now;
+        *replaced = sys::Inspect(*place, now) ? now.version : FileVersion{};
+      }
       return ReplaceOutcome::Replaced;
     case sys::Publish::Changed:
       return ReplaceOutcome::Changed;

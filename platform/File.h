@@ -59,8 +59,17 @@ struct FileContent {
   FileVersion version;
 };
 
-// Reads the whole file that `path` names.
-ReadOutcome ReadWholeFile(const std::string& path, FileContent& out);
+// Reads the whole file that `path` names, with room for `spare` more bytes,
+// so that edits that grow the content need not move it.
+ReadOutcome ReadWholeFile(const std::string& path, FileContent& out, std::size_t spare = 0);
+
+// When a file was last written as the clock stands now: how long ago (none
+// for a time still to come, a clock set differently, say).
+std::optional<std::chrono::nanoseconds> Age(const FileTime& modified);
+
+// The version of the file that `path` names, links followed; nothing when
+// it is missing or not a regular file.
+std::optional<FileVersion> VersionOf(const std::string& path);
 
 // Reads the regular file that `path` names (links followed) from its start,
 // a piece at a time and no more than `limit` bytes in all: `take` gets each
@@ -88,20 +97,41 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 enum class CopyOutcome {
   Copied,          // `to` now holds a full, durable copy of `from`, with its
                    // permissions and owner (POSIX) or attributes (Windows)
-  TargetExists,    // a regular file with content named `to` was already there
+  TargetExists,    // a usable copy named `to` was already there
   TargetUnusable,  // something else named `to` (a link, a folder, an empty
-                   // file) is there; it is left alone and is no copy
+                   // file where a copy cannot be empty) is there; it is left
+                   // alone and is no copy
+  SourceChanged,   // `from` no longer holds the content to copy; nothing was
+                   // copied
   Failed,          // nothing was copied; no partial `to` is left behind
 };
 
-// True when `path` itself (not a link) is a regular file with content: what
-// CopyFileNoReplace keeps, and what is worth restoring from.
-bool IsUsableCopy(const std::string& path);
+// True when `path` itself (not a link) is a regular file, with content
+// unless `mayBeEmpty`: what CopyContentNoReplace keeps, and what is worth
+// restoring from.
+bool IsUsableCopy(const std::string& path, bool mayBeEmpty = false);
 
-// Copies `from` to `to` unless something named `to` exists. The copy appears
-// under its name only once complete and flushed, so an interrupted copy never
-// poses as a backup, and the name itself is flushed before this returns.
-CopyOutcome CopyFileNoReplace(const std::string& from, const std::string& to);
+// Copies `content`, which is what `from` held when read, to `to` unless
+// something named `to` exists. The copy takes its name only once complete
+// and flushed, and only while `from` still holds that content (the same
+// version and the same bytes): an interrupted copy, or one of a file another
+// program was rewriting, never poses as a backup. The name itself is flushed
+// before this returns.
+CopyOutcome CopyContentNoReplace(const FileContent& content, const std::string& from, const std::string& to,
+                                 bool mayBeEmpty = false);
+
+enum class Replaceability {
+  Yes,       // a regular file this user may write, in a folder that lets its
+             // old name go, whose permissions and owner a new file there
+             // can take
+  ReadOnly,  // a read-only file (no write permission bit, no right to write
+             // it, or the read-only attribute)
+  No,        // missing, not a regular file, in a folder that keeps its names,
+             // or with an owner a new file cannot take
+};
+
+// Whether the file `path` names could be replaced now. Nothing is written.
+Replaceability Replaceable(const std::string& path);
 
 enum class ReplaceOutcome {
   Replaced,  // the file holds the new content
@@ -118,8 +148,9 @@ enum class ReplaceOutcome {
 // write permission bit, no right to write it, or the read-only attribute),
 // one whose owner or group could not be kept, and one that is not a regular
 // file all fail.
+// `replaced`: the version of the file once replaced.
 ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& basis,
-                                   std::span<const std::string_view> parts);
+                                   std::span<const std::string_view> parts, FileVersion* replaced = nullptr);
 
 // Makes the names that replacements gave the file `path` survive a power
 // cut. (Contents are flushed before any name points at them.)

@@ -1,15 +1,25 @@
 #include "platform/FileEdit.h"
 
 #include <new>
-
-#include "platform/File.h"
+#include <thread>
 
 namespace velthane {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // How often an edit starts again because another program changed the file
 // under it, before giving up.
 constexpr int kAttempts = 5;
+// How long a file that never stands still is watched before giving up.
+constexpr std::chrono::seconds kNeverStill{3};
+constexpr std::chrono::milliseconds kPoll{20};
+// Room kept after the content for what the edits add (60 texts and their
+// sections), so that the one copy in memory need not move.
+constexpr std::size_t kSpare = 64 * 1024;
+
+std::chrono::milliseconds gSettle{250};
+std::chrono::milliseconds gEmptyWait{1000};
 
 bool InOrder(const std::vector<TextEdit>& edits, std::size_t size) {
   std::size_t at = 0;
@@ -32,19 +42,98 @@ std::string ApplyEdits(std::string_view content, const std::vector<TextEdit>& ed
   return out.append(content.substr(at));
 }
 
-bool EditFile(const std::string& path, const EditPlanner& plan) {
+void EditedFile::SetWaits(std::chrono::milliseconds settle, std::chrono::milliseconds empty) {
+  gSettle = settle;
+  gEmptyWait = empty;
+}
+
+EditedFile::EditedFile(std::string path, ContentCheck acceptable, bool mayBeEmpty)
+    : path_(std::move(path)), acceptable_(std::move(acceptable)), mayBeEmpty_(mayBeEmpty) {}
+
+EditedFile::Opened EditedFile::ReadBasis() {
+  const auto start = Clock::now();
+  std::optional<Clock::time_point> emptySince;  // empty at every read since then
+  for (;;) {
+    platform::FileContent file;
+    switch (platform::ReadWholeFile(path_, file, kSpare)) {
+      case platform::ReadOutcome::Read:
+        break;
+      case platform::ReadOutcome::Missing:
+        return Opened::Missing;
+      case platform::ReadOutcome::Failed:
+        return Opened::Failed;
+    }
+    // Watch this version until it has stood still long enough: by its time
+    // (a file written a while ago) or by watching it (a time that cannot be
+    // trusted, in the future say). An empty file that may not be empty is
+    // waited for until it fills, for a moment.
+    const auto seen = Clock::now();
+    const bool empty = file.bytes.empty() && !mayBeEmpty_;
+    if (!empty) {
+      emptySince.reset();
+    } else if (!emptySince) {
+      emptySince = seen;
+    }
+    for (;;) {
+      const auto now = Clock::now();
+      if (empty && now - *emptySince >= gEmptyWait) return Opened::Empty;
+      const auto age = platform::Age(file.version.modified);
+      if (!empty && ((age && *age >= gSettle) || now - seen >= gSettle)) {
+        basis_ = std::move(file);
+        return Opened::Ready;
+      }
+      if (now - start >= kNeverStill) return Opened::Failed;
+      std::this_thread::sleep_for(kPoll);
+      if (platform::VersionOf(path_) != file.version) break;  // changed again: read it again
+    }
+  }
+}
+
+EditedFile::Opened EditedFile::Open() {
+  try {
+    open_ = false;
+    const Opened read = ReadBasis();
+    if (read != Opened::Ready) return read;
+    if (acceptable_ && !acceptable_(basis_.bytes)) return Opened::Refused;
+    switch (platform::Replaceable(path_)) {
+      case platform::Replaceability::Yes:
+        break;
+      case platform::Replaceability::ReadOnly:
+        return Opened::ReadOnly;
+      case platform::Replaceability::No:
+        return Opened::Refused;
+    }
+    firstSize_ = basis_.bytes.size();
+    open_ = true;
+    return Opened::Ready;
+  } catch (const std::bad_alloc&) {
+    return Opened::Failed;
+  }
+}
+
+platform::CopyOutcome EditedFile::Backup(const std::string& to) {
   try {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-      platform::FileContent file;
-      // A file that has gone since it was found is not made anew.
-      if (platform::ReadWholeFile(path, file) != platform::ReadOutcome::Read) return false;
-      const std::string_view content = file.bytes;
+      const platform::CopyOutcome copy = platform::CopyContentNoReplace(basis_, path_, to, mayBeEmpty_);
+      if (copy != platform::CopyOutcome::SourceChanged) return copy;
+      if (ReadBasis() != Opened::Ready || (acceptable_ && !acceptable_(basis_.bytes))) break;
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  return platform::CopyOutcome::SourceChanged;
+}
+
+bool EditedFile::Edit(const EditPlanner& plan) {
+  try {
+    if (!open_ && Open() != Opened::Ready) return false;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      const std::string_view content = basis_.bytes;
       const std::optional<std::vector<TextEdit>> edits = plan(content);
       if (!edits) return false;
       if (edits->empty()) return true;
       if (!InOrder(*edits, content.size())) return false;  // a planner's mistake must not cut the file
 
-      // The unchanged stretches stay views of what was read: no second copy.
+      // The unchanged stretches stay views of the basis: no second copy.
       std::vector<std::string_view> parts;
       std::size_t at = 0;
       for (const TextEdit& edit : *edits) {
@@ -53,10 +142,24 @@ bool EditFile(const std::string& path, const EditPlanner& plan) {
         at = edit.end;
       }
       parts.push_back(content.substr(at));
-      switch (platform::ReplaceFileContents(path, file, parts)) {
+      platform::FileVersion replaced;
+      switch (platform::ReplaceFileContents(path_, basis_, parts, &replaced)) {
         case platform::ReplaceOutcome::Replaced:
+          // What was published is the next basis; one edit is made in place.
+          if (edits->size() == 1) {
+            const TextEdit& edit = edits->front();
+            basis_.bytes.replace(edit.begin, edit.end - edit.begin, edit.text);
+          } else {
+            basis_.bytes = ApplyEdits(basis_.bytes, *edits);
+          }
+          basis_.version = replaced;
           return true;
         case platform::ReplaceOutcome::Changed:
+          // Another program's: read again once it stands still, and never
+          // built on if it is no longer the file this run began with.
+          if (ReadBasis() != Opened::Ready || (acceptable_ && !acceptable_(basis_.bytes)) ||
+              basis_.bytes.size() < firstSize_ / 2)
+            return false;
           continue;
         case platform::ReplaceOutcome::Failed:
           return false;
@@ -65,6 +168,11 @@ bool EditFile(const std::string& path, const EditPlanner& plan) {
   } catch (const std::bad_alloc&) {
   }
   return false;
+}
+
+bool EditFile(const std::string& path, const ContentCheck& acceptable, bool mayBeEmpty, const EditPlanner& plan) {
+  EditedFile file(path, acceptable, mayBeEmpty);
+  return file.Edit(plan);
 }
 
 }  // namespace velthane

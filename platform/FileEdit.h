@@ -1,10 +1,22 @@
 #pragma once
 // Edits of a text file made the safe way, shared by the INI writer and the
-// OpenMW configuration writer: the file is read, the edits are planned on
-// what was read, and all of them are written in one atomic replacement
-// (File.h), provided the file still holds what was read; otherwise it is
-// read and planned again, a few times at most.
+// OpenMW configuration writer. What an EditedFile promises:
+// - a basis (the content edits are planned on) is never another program's
+//   save in progress: a file changed less than a quarter of a second ago is
+//   watched until it has stood still that long, and an empty file that must
+//   not be empty is waited for a moment, then refused. (A program that stalls
+//   mid-save for longer cannot be told from one that has finished.)
+// - each edit is written in one atomic replacement (File.h), provided the
+//   file still holds the basis; otherwise it is read again (as above) and
+//   planned again, a few times at most, and never on a basis much smaller
+//   than the file first read;
+// - the file is read once for all: after an edit, the content this run
+//   published is the next basis, and the check before each replacement is
+//   the only read an edit makes;
+// - memory stays that of one copy of the file, with room for edits that
+//   grow it.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -12,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/File.h"
 
 namespace velthane {
 
@@ -31,10 +45,58 @@ std::string ApplyEdits(std::string_view content, const std::vector<TextEdit>& ed
 // write), or nothing at all to refuse the content.
 using EditPlanner = std::function<std::optional<std::vector<TextEdit>>(std::string_view content)>;
 
-// Edits the existing file `path`. False, with the file as it was, when the
-// file is missing or cannot be read, the planner refuses it, another
-// program keeps changing it, the write fails or memory runs out.
-bool EditFile(const std::string& path, const EditPlanner& plan);
+// Whether a content is one the writer may edit (single-byte text, say).
+using ContentCheck = std::function<bool(std::string_view content)>;
+
+class EditedFile {
+ public:
+  enum class Opened {
+    Ready,    // the basis is read, acceptable, and the file can be replaced
+    Missing,  // no such file
+    Empty,    // it stayed empty, and may not be
+    Refused,  // the check refused its content, or it cannot be replaced here
+              // (an owner that cannot be kept, a folder that keeps its names)
+    ReadOnly, // the file is read-only
+    Failed,   // it could not be read, or never stood still
+  };
+
+  EditedFile(std::string path, ContentCheck acceptable, bool mayBeEmpty);
+
+  // Reads the first basis and checks that the file can be edited. Nothing
+  // is written.
+  Opened Open();
+
+  // A copy of the basis as `to`, made only when nothing has that name and
+  // only while the file still holds it (read again once or twice if another
+  // program changed it meanwhile).
+  platform::CopyOutcome Backup(const std::string& to);
+
+  // Plans on the basis (opening the file first if need be) and writes the
+  // edits. False, with the file as it was, when the file cannot be opened,
+  // the planner refuses the content, another program keeps changing it, the
+  // write fails or memory runs out.
+  bool Edit(const EditPlanner& plan);
+
+  const std::string& Path() const { return path_; }
+
+  // How long a basis must have stood still, and how long an empty file is
+  // waited for; tests shorten them.
+  static void SetWaits(std::chrono::milliseconds settle, std::chrono::milliseconds empty);
+
+ private:
+  // Reads a basis that has stood still (or is this run's own).
+  Opened ReadBasis();
+
+  std::string path_;
+  ContentCheck acceptable_;
+  bool mayBeEmpty_;
+  platform::FileContent basis_;
+  bool open_ = false;
+  std::uint64_t firstSize_ = 0;  // the size of the first basis
+};
+
+// One whole edit of the existing file `path`, as an EditedFile makes it.
+bool EditFile(const std::string& path, const ContentCheck& acceptable, bool mayBeEmpty, const EditPlanner& plan);
 
 // A failed write of a file other than Morrowind.ini.
 class EFileWriteError : public std::runtime_error {

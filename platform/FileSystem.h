@@ -118,6 +118,10 @@ class StagedFile {
 // Flushes the folder's list of names to disk.
 bool SyncFolder(const Place& place);
 
+// True when the place's folder never lets a name go (append-only or
+// immutable): a file there can be added to but not replaced.
+bool FolderKeepsNames(const Place& place);
+
 // Names in the place's folder that look like this program's temporaries.
 std::vector<std::string> TemporariesIn(const Place& place);
 // Removes the file `name` of the place's folder, if it is a regular file.

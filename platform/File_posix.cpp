@@ -259,6 +259,8 @@ bool SyncFolder(const Place& place) {
   return ::fsync(folder.get()) == 0 || errno == EINVAL;
 }
 
+bool FolderKeepsNames(const Place& place) { return RefusesRemoval(place); }
+
 std::vector<std::string> TemporariesIn(const Place& place) {
   std::vector<std::string> names;
   Handle folder = OpenFolderForReading(place);

@@ -107,9 +107,10 @@ bool Inspect(const Place& place, FileInfo& info) {
   BY_HANDLE_FILE_INFORMATION data;
   if (!::GetFileInformationByHandle(file.get(), &data)) return false;
   Describe(data, info);
-  // The user's right to write the file, which the folder's rights do not show.
-  info.writable = info.regular && !(info.mode & FILE_ATTRIBUTE_READONLY) &&
-                  static_cast<bool>(Open(path, GENERIC_WRITE, OPEN_EXISTING));
+  // The read-only attribute only: opening the file to write would fail while
+  // a scanner or the indexer looks at it, which the replacement's own
+  // retries outlast; a user without the right to write it fails there.
+  info.writable = info.regular && !(info.mode & FILE_ATTRIBUTE_READONLY);
   return true;
 }
 
@@ -239,6 +240,8 @@ Publish StagedFile::PublishOver(const Place& at, const FileVersion& expected) {
 
 // MOVEFILE_WRITE_THROUGH has already flushed each rename.
 bool SyncFolder(const Place&) { return true; }
+
+bool FolderKeepsNames(const Place&) { return false; }
 
 std::vector<std::string> TemporariesIn(const Place& place) {
   std::vector<std::string> names;

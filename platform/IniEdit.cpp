@@ -123,6 +123,11 @@ std::optional<std::string_view> FindIniValue(std::string_view content, std::stri
   return content.substr(place.valueBegin, place.line->end - place.valueBegin);
 }
 
+bool HasIniSection(std::string_view content, std::string_view section) {
+  Line header{};
+  return FindSectionLine(content, BodyStart(content), section, header);
+}
+
 std::vector<IniEdit> PlanIniDelete(std::string_view content, std::string_view section, std::string_view key) {
   std::vector<IniEdit> edits;
   const KeyPlace place = FindKey(content, section, key);

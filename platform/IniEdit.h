@@ -44,6 +44,9 @@ std::string ApplyIniEdit(std::string_view content, const IniEdit& edit);
 std::optional<std::string_view> FindIniValue(std::string_view content, std::string_view section,
                                              std::string_view key);
 
+// True when the content has a section of that name.
+bool HasIniSection(std::string_view content, std::string_view section);
+
 // Removes every line of `key` in the first section named `section`, each
 // line with its line end (a last line without one takes the end in front of
 // it, so the file still ends as it did). No edits when there is none.

@@ -10,12 +10,15 @@
 // - the update is atomic: a crash, kill or full disk part-way leaves the file
 //   as it was before the call or as it is after it, and no temporary file;
 // - the update is made from the file as it is on disk when it is published:
-//   if another program changes the file meanwhile, the file is read and the
-//   update made again (a few times at most, then the call fails);
+//   if another program changes the file meanwhile, the file is read again
+//   once it has stood still and the update made again (a few times at most,
+//   then the call fails); see EditedFile (FileEdit.h), which the writer uses
+//   and which reads the file once for all its updates;
 // - a linked file is updated at its target; permissions, owner and group are
 //   kept (see File.h);
-// - a read-only file, a missing one and one that is not single-byte text (a
-//   UTF-16 file, say) are never written: the call fails instead;
+// - a read-only file, a missing one, an empty one and one that is not
+//   single-byte text (a UTF-16 file, say) are never written: the call fails
+//   instead;
 // - a key that already holds the value leaves the file untouched;
 // - DeleteKey removes the key's lines from the first section of that name
 //   (each line whole, with its line end), and nothing else.
@@ -26,6 +29,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/File.h"
+#include "platform/FileEdit.h"
+
 namespace velthane {
 
 class EIniFileException : public std::runtime_error {
@@ -33,9 +39,20 @@ class EIniFileException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The writer edits single-byte text. A file in UTF-16 or UTF-32 (with or
+// without its byte-order mark, it holds zero bytes) would come out as a mix
+// of two encodings, which no reader can make sense of.
+bool IsSingleByteText(std::string_view content);
+
 class TIniFile {
  public:
-  explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+  explicit TIniFile(std::string fileName);
+
+  // Reads the file before any write, and says whether it can be written
+  // (see EditedFile::Open). Writes open it themselves otherwise.
+  EditedFile::Opened Open() { return file_.Open(); }
+  // A backup copy of the file as opened; see EditedFile::Backup.
+  platform::CopyOutcome Backup(const std::string& to) { return file_.Backup(to); }
 
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void DeleteKey(std::string_view section, std::string_view key);
@@ -43,12 +60,12 @@ class TIniFile {
   // Makes every update so far survive a power cut.
   void UpdateFile();
 
-  const std::string& FileName() const { return fileName_; }
+  const std::string& FileName() const { return file_.Path(); }
 
  private:
   [[noreturn]] void Fail() const;
 
-  std::string fileName_;
+  EditedFile file_;
 };
 
 }  // namespace velthane

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         // temporary name may be made there.
         FaultCase{"AppendOnlyFolder", 1024,
                   [](const fs::path& game) { return SetFolderFlags(game, FS_APPEND_FL, 0); },
-                  [](const fs::path& game) { SetFolderFlags(game, 0, FS_APPEND_FL); }, {}, true},
+                  [](const fs::path& game) { SetFolderFlags(game, 0, FS_APPEND_FL); }, {}, false},
         // Reading the file needs more memory than the process may have.
         FaultCase{"OutOfMemory", 96 * 1024 * 1024, kNothing, kNoUndo, [] { Limit(RLIMIT_AS, 64 << 20); }, false}),
                        ::testing::ValuesIn(kTargets)),
@@ -385,7 +385,10 @@ TEST(Backup, TakesThePermissionsAndOwnerOfTheFile) {
     ASSERT_EQ(::chown((folder / "Morrowind.ini").c_str(), kNobody, kSomeoneElse), 0);
   }
 
-  ASSERT_EQ(platform::CopyFileNoReplace("./Morrowind.ini", "./Morrowind.bak"), platform::CopyOutcome::Copied);
+  platform::FileContent content;
+  ASSERT_EQ(platform::ReadWholeFile("./Morrowind.ini", content), platform::ReadOutcome::Read);
+  ASSERT_EQ(platform::CopyContentNoReplace(content, "./Morrowind.ini", "./Morrowind.bak"),
+            platform::CopyOutcome::Copied);
 
   struct stat ini {}, bak {};
   ASSERT_EQ(::stat((folder / "Morrowind.ini").c_str(), &ini), 0);

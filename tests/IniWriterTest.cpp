@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"AddsSectionAfterExistingBlankLine", "[A]\nx=1\n\n", "B", "k", "v", "[A]\nx=1\n\n[B]\nk=v\n"},
         WriteCase{"AddsSectionAfterLastLineWithoutLineEnd", "[A]\nx=1", "B", "k", "v",
                   "[A]\nx=1\n\n[B]\nk=v\n"},
-        WriteCase{"EmptyFileGetsCrLf", "", "B", "k", "v", "[B]\r\nk=v\r\n"},
+        WriteCase{"FileWithoutALineEndGetsCrLf", "x=1", "B", "k", "v", "x=1\r\n\r\n[B]\r\nk=v\r\n"},
         WriteCase{"MixedLineEndsStayAndAddedLinesFollowTheFirst", "[A]\r\nx=1\nk=old\r\n[B]\ny=2", "B", "z", "v",
                   "[A]\r\nx=1\nk=old\r\n[B]\ny=2\r\nz=v"},
         WriteCase{"LoneCarriageReturnIsPartOfALine", "[A]\nq=a\rb\nk=old\n", "A", "k", "v",

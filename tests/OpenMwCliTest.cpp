@@ -36,7 +36,9 @@ TEST(OpenMw, OneRunGivesTheGoldenFileAndASecondChangesNothing) {
 
   const auto first = RunProcess(test::CliProgram(), {"--openmw=" + kConfig}, folder.path());
   EXPECT_EQ(first.exitCode, 0) << first.err;
-  EXPECT_EQ(first.out, messages::Translated(platform::CopyOutcome::Copied, kConfig, kConfig + ".bak") + "\n");
+  EXPECT_EQ(first.out,
+            "\"openmw.cfg\" Traducido correctamente, se ha hecho una copia de seguridad del anterior con el nombre de "
+            "\"openmw.cfg.bak\"\n");
   const std::string once = ReadBytes(folder / kConfig);
   EXPECT_TRUE(once == Fixture("openmw.translated.cfg")) << "differs from the golden file";
   EXPECT_TRUE(ReadBytes(folder / (kConfig + ".bak")) == original);
@@ -108,8 +110,10 @@ TEST(OpenMw, FindsTheUsersFileThroughXdgConfigHome) {
   WriteBytes(folder / "config" / "openmw" / kConfig, "data=/x\n");
   const fs::path config = folder / "config";
 
-  const auto run = RunProcess(test::CliProgram(), {"--openmw"}, folder.path(),
-                              [&] { ::setenv("XDG_CONFIG_HOME", config.c_str(), 1); });
+  const auto run = RunProcess(test::CliProgram(), {"--openmw"}, folder.path(), [&] {
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("HOME", folder.path().c_str(), 1);
+  });
 
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(fs::exists(folder / "config" / "openmw" / (kConfig + ".bak")));
@@ -125,10 +129,9 @@ TEST(OpenMw, SaysWhereItLookedWhenTheUsersFileIsNowhere) {
   });
 
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, messages::OpenMwConfigNotFound({(config / "openmw" / kConfig).string(),
-                                                     (folder / ".var/app/org.openmw.OpenMW/config/openmw" / kConfig)
-                                                         .string()}) +
-                         "\n");
+  EXPECT_EQ(run.err, "No se encontró el openmw.cfg de OpenMW; se buscó en \"" +
+                         (config / "openmw" / kConfig).string() + "\", \"" +
+                         (folder / ".var/app/org.openmw.OpenMW/config/openmw" / kConfig).string() + "\"\n");
   EXPECT_EQ(ListFolder(folder.path()), Names{});
 }
 #else
@@ -154,8 +157,9 @@ TEST(OpenMw, FindsTheUsersFileInDocumentsMyGames) {
 }
 #endif
 
-// Undo puts the 60 keys back as the backup has them (a key it lacks goes)
-// and leaves what the player changed since.
+// Undo puts the 60 keys back as the backup has them (a key it lacks goes,
+// unless it lacks the whole section) and leaves what the player changed
+// since.
 TEST(Undo, PutsBackTheSixtyKeysOfBothFilesAndKeepsLaterChanges) {
   ScratchFolder folder;
   const std::string ini = Fixture("game-like.ini");
@@ -174,12 +178,14 @@ TEST(Undo, PutsBackTheSixtyKeysOfBothFilesAndKeepsLaterChanges) {
   const auto undoConfig = RunProcess(test::CliProgram(), {"--undo", "--openmw=" + kConfig}, folder.path());
 
   EXPECT_EQ(undoIni.exitCode, 0) << undoIni.err;
-  EXPECT_EQ(undoIni.out, messages::Restored("Morrowind.ini", "Morrowind.bak") + "\n");
+  EXPECT_EQ(undoIni.out, "\"Morrowind.ini\" restaurado: los 60 textos vuelven a estar como en \"Morrowind.bak\"\n");
   EXPECT_EQ(undoConfig.exitCode, 0) << undoConfig.err;
   const std::string iniNow = ReadBytes(folder / "Morrowind.ini");
   const std::string configNow = ReadBytes(folder / kConfig);
   for (const TranslationRow& row : TranslationTable()) {
-    EXPECT_EQ(FindIniValue(iniNow, row.section, row.key), FindIniValue(ini, row.section, row.key))
+    // A section the original lacked is not the backup's to take back.
+    EXPECT_EQ(FindIniValue(iniNow, row.section, row.key),
+              HasIniSection(ini, row.section) ? FindIniValue(ini, row.section, row.key) : row.value)
         << row.section << "/" << row.key;
     const std::string key = FallbackKey(row.section, row.key);
     EXPECT_EQ(FallbackValue(configNow, key), FallbackValue(config, key)) << key;
@@ -191,7 +197,9 @@ TEST(Undo, PutsBackTheSixtyKeysOfBothFilesAndKeepsLaterChanges) {
   // And translating again works as before.
   const auto again = RunProcess(test::CliProgram(), {}, folder.path());
   EXPECT_EQ(again.exitCode, 0);
-  EXPECT_EQ(again.out, std::string(messages::kTranslatedKeptBackup) + "\n");
+  EXPECT_EQ(again.out,
+            "\"Morrowind.ini\" Traducido correctamente, se ha conservado la copia de seguridad existente "
+            "\"Morrowind.bak\"\n");
 }
 
 TEST(Undo, WithoutABackupWritesNothing) {
@@ -203,8 +211,121 @@ TEST(Undo, WithoutABackupWritesNothing) {
   const auto run = RunProcess(test::CliProgram(), {"--undo"}, folder.path());
 
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, messages::NoBackup("Morrowind.bak") + "\n");
+  EXPECT_EQ(run.err, "No hay copia de seguridad \"Morrowind.bak\" de la que restaurar; no se ha cambiado nada\n");
   EXPECT_TRUE(ReadBytes(folder / "Morrowind.ini") == ini);
+}
+
+// A backup that is no copy of the file is refused: undo writes nothing.
+struct BadBackupCase {
+  const char* name;
+  bool openmw;
+  std::string backup;
+};
+
+void PrintTo(const BadBackupCase& c, std::ostream* os) { *os << c.name; }
+
+class UndoWithABadBackup : public ::testing::TestWithParam<BadBackupCase> {};
+
+TEST_P(UndoWithABadBackup, IsRefusedAndWritesNothing) {
+  const BadBackupCase& c = GetParam();
+  ScratchFolder folder;
+  const std::string file = c.openmw ? kConfig : "Morrowind.ini";
+  const std::string original = Fixture(c.openmw ? "openmw.translated.cfg" : "game-like.translated.ini");
+  WriteBytes(folder / file, original);
+  WriteBytes(folder / (c.openmw ? kConfig + ".bak" : "Morrowind.bak"), c.backup);
+
+  const auto run = RunProcess(test::CliProgram(),
+                              c.openmw ? std::vector<std::string>{"--undo", "--openmw=" + kConfig}
+                                       : std::vector<std::string>{"--undo"},
+                              folder.path());
+
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, c.openmw ? "\"openmw.cfg.bak\" no es una copia válida de \"openmw.cfg\"; no se ha cambiado nada\n"
+                              : "\"Morrowind.bak\" no es una copia válida de \"Morrowind.ini\"; no se ha cambiado nada\n");
+  EXPECT_TRUE(ReadBytes(folder / file) == original);
+}
+
+std::string Utf16(const std::string& ascii) {
+  std::string wide = "\xFF\xFE";
+  for (const char c : ascii) wide.append({c, '\0'});
+  return wide;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndoWithABadBackup,
+    ::testing::Values(BadBackupCase{"AWordOfText", false, "hello\n"},
+                      BadBackupCase{"TheGamesFileInUtf16", false, Utf16("[Question 1]\r\nQuestion=Some text\r\n")},
+                      BadBackupCase{"ZeroBytes", false, std::string("[Question 1]\r\nQuestion=x\0y\r\n", 27)},
+                      BadBackupCase{"AConfigurationInUtf16", true, Utf16("fallback=Level_Up_Level2,x\r\n")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A backup cut short (a copy interrupted by another program) gives back the
+// sections it has; the sections it lacks stay as they are.
+TEST(Undo, ACutBackupTakesBackOnlyTheSectionsItHas) {
+  ScratchFolder folder;
+  const std::string translated = Fixture("game-like.translated.ini");
+  const std::string original = Fixture("game-like.ini");
+  const std::string cut = original.substr(0, original.find("[question 2]"));
+  WriteBytes(folder / "Morrowind.ini", translated);
+  WriteBytes(folder / "Morrowind.bak", cut);
+
+  const auto run = RunProcess(test::CliProgram(), {"--undo"}, folder.path());
+
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string now = ReadBytes(folder / "Morrowind.ini");
+  for (const TranslationRow& row : TranslationTable())
+    EXPECT_EQ(FindIniValue(now, row.section, row.key),
+              std::string_view(row.section) == "Question 1" ? FindIniValue(original, row.section, row.key)
+                                                            : FindIniValue(translated, row.section, row.key))
+        << row.section << "/" << row.key;
+}
+
+// A file that cannot be translated gets no backup: a later run, once it can
+// be, makes the one worth keeping.
+TEST(Translate, AFileThatIsNotSingleByteTextGetsNoBackup) {
+  for (const std::string& content : {Utf16("[Question 1]\r\nQuestion=x\r\n"), std::string("[A]\r\nk=\0\r\n", 10)}) {
+    ScratchFolder folder;
+    WriteBytes(folder / "Morrowind.ini", content);
+
+    const auto run = RunProcess(test::CliProgram(), {}, folder.path());
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Unable to write to " + platform::InWorkingDirectory("Morrowind.ini") + ".\n");
+    EXPECT_EQ(ListFolder(folder.path()), Names{"Morrowind.ini"});
+  }
+}
+
+// An empty openmw.cfg is a configuration: translated, backed up as it is,
+// and undone to the same empty file.
+TEST(OpenMw, AnEmptyConfigurationUndoesToEmpty) {
+  ScratchFolder folder;
+  WriteBytes(folder / kConfig, "");
+
+  const auto translate = RunProcess(test::CliProgram(), {"--openmw=" + kConfig}, folder.path());
+  ASSERT_EQ(translate.exitCode, 0) << translate.err;
+  EXPECT_EQ(ReadBytes(folder / (kConfig + ".bak")), "");
+  EXPECT_NE(ReadBytes(folder / kConfig), "");
+  const auto undo = RunProcess(test::CliProgram(), {"--undo", "--openmw=" + kConfig}, folder.path());
+
+  EXPECT_EQ(undo.exitCode, 0) << undo.err;
+  EXPECT_EQ(ReadBytes(folder / kConfig), "");
+}
+
+// The engine reads nothing after a section line: the texts go before it,
+// and undo leaves nothing of them behind.
+TEST(OpenMw, TextsGoBeforeASectionLineAndUndoTakesThemAllBack) {
+  ScratchFolder folder;
+  const std::string original = "data=/x\r\n[Ajustes del lanzador]\r\nclave=1\r\n";
+  WriteBytes(folder / kConfig, original);
+
+  ASSERT_EQ(RunProcess(test::CliProgram(), {"--openmw=" + kConfig}, folder.path()).exitCode, 0);
+  const std::string translated = ReadBytes(folder / kConfig);
+  for (const TranslationRow& row : TranslationTable())
+    EXPECT_EQ(FallbackValue(translated, FallbackKey(row.section, row.key)), Utf8FromWindows1252(row.value));
+  EXPECT_TRUE(translated.ends_with("\r\n[Ajustes del lanzador]\r\nclave=1\r\n"));
+
+  ASSERT_EQ(RunProcess(test::CliProgram(), {"--undo", "--openmw=" + kConfig}, folder.path()).exitCode, 0);
+  EXPECT_EQ(ReadBytes(folder / kConfig), original);
 }
 
 }  // namespace

@@ -95,8 +95,10 @@ TEST(Race, AFileAnotherProgramIsRewritingIsNeverLeftCut) {
           out.flush();
         }
         out.close();
-        // A quiet moment between saves, in which a run can get its rows in.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // A quiet moment between saves, and now and then a longer one (a
+        // game saves its settings, then plays on), in which a run can get its
+        // rows in.
+        std::this_thread::sleep_for(std::chrono::milliseconds(pass % 8 == 7 ? 400 : 2));
       }
     });
     const test::ProcessResult run = RunProcess(test::CliProgram(), {}, folder.path());

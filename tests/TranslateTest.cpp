@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "platform/File.h"
 #include "platform/IniFile.h"
@@ -121,6 +122,36 @@ TEST(Translate, AddsEveryMissingSection) {
     ASSERT_TRUE(newline > 0 && translated[newline - 1] == '\r') << "line " << lines + 1 << " does not end in CRLF";
   EXPECT_EQ(lines, 2u + 11 * 2 + 60) << "our two lines, then per section a blank line, its header, its keys";
   EXPECT_TRUE(translated.ends_with("\r\n"));
+}
+
+// An empty Morrowind.ini is never the game's: another program is saving it.
+// It is waited for a moment; if it fills, that content is translated,
+// otherwise nothing is written and no backup made.
+TEST(Translate, AnEmptyFileIsWaitedForThenLeftAlone) {
+  for (const bool fills : {false, true}) {
+    ScratchFolder folder;
+    WriteBytes(folder / "Morrowind.ini", "");
+    std::thread save([&] {
+      if (!fills) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      WriteBytes(folder / "Morrowind.ini", "[General]\r\nx=1\r\n");
+    });
+    RecordingDisplay display;
+
+    const TranslateOutcome outcome = Translate(display);
+    save.join();
+
+    if (fills) {
+      EXPECT_EQ(outcome, TranslateOutcome::Translated);
+      EXPECT_EQ(ReadBytes(folder / "Morrowind.bak"), "[General]\r\nx=1\r\n");
+      ExpectFullyTranslated(ReadBytes(folder / "Morrowind.ini"));
+    } else {
+      EXPECT_EQ(outcome, TranslateOutcome::IniEmpty);
+      EXPECT_EQ(display.shown, Names{"\"Morrowind.ini\" está vacío; no se ha cambiado nada"});
+      EXPECT_EQ(ListFolder(folder.path()), Names{"Morrowind.ini"});
+      EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), "");
+    }
+  }
 }
 
 TEST(Translate, ASecondRunChangesNothingAndKeepsTheFirstBackup) {

@@ -18,12 +18,32 @@ const std::string kIni = platform::InWorkingDirectory("Morrowind.ini");
 const std::string kIniBackup = platform::InWorkingDirectory("Morrowind.bak");
 
 // The configuration holds UTF-8 text: a file with zero bytes (UTF-16, say)
-// is not one.
+// is not one. An empty configuration is one.
 bool IsText(std::string_view content) { return content.find('\0') == std::string_view::npos; }
 
-void WriteFallbacks(const std::string& path, const std::vector<FallbackSetting>& settings) {
-  const bool written = EditFile(path, [&](std::string_view content) -> std::optional<std::vector<TextEdit>> {
-    if (!IsText(content)) return std::nullopt;
+template <class WriteError>
+[[noreturn]] void WriteFailed(const std::string& path) {
+  throw WriteError("Unable to write to " + path);
+}
+
+// Opens the file to be translated. A read-only one is backed up all the
+// same (as Morrowind.ini is), then not written; any other that cannot be
+// written gets no backup.
+template <class WriteError>
+void OpenForTranslation(EditedFile& file, const std::string& backupPath) {
+  switch (file.Open()) {
+    case EditedFile::Opened::Ready:
+      return;
+    case EditedFile::Opened::ReadOnly:
+      file.Backup(backupPath);
+      WriteFailed<WriteError>(file.Path());
+    default:
+      WriteFailed<WriteError>(file.Path());
+  }
+}
+
+void WriteFallbacks(EditedFile& file, const std::vector<FallbackSetting>& settings) {
+  const bool written = file.Edit([&](std::string_view content) -> std::optional<std::vector<TextEdit>> {
     std::vector<TextEdit> edits = PlanFallbacks(content, settings);
     // Values that already stand as they should are not written again.
     std::erase_if(edits, [&](const TextEdit& edit) {
@@ -31,15 +51,34 @@ void WriteFallbacks(const std::string& path, const std::vector<FallbackSetting>&
     });
     return edits;
   });
-  if (!written || !platform::SyncFolderOf(path)) throw EFileWriteError("Unable to write to " + path);
+  if (!written || !platform::SyncFolderOf(file.Path())) WriteFailed<EFileWriteError>(file.Path());
 }
 
-// The backup's bytes, when there is a usable one.
-std::optional<std::string> ReadBackup(const std::string& backup) {
+// A backup's bytes, when there is a usable one. One that is there but cannot
+// be read is a failure to report, not a missing backup.
+template <class WriteError>
+std::optional<std::string> ReadBackup(const std::string& backup, bool mayBeEmpty) {
   platform::FileContent content;
-  if (!platform::IsUsableCopy(backup) || platform::ReadWholeFile(backup, content) != platform::ReadOutcome::Read)
-    return std::nullopt;
-  return std::move(content.bytes);
+  if (!platform::IsUsableCopy(backup, mayBeEmpty)) return std::nullopt;
+  switch (platform::ReadWholeFile(backup, content)) {
+    case platform::ReadOutcome::Read:
+      return std::move(content.bytes);
+    case platform::ReadOutcome::Missing:
+      return std::nullopt;
+    case platform::ReadOutcome::Failed:
+      break;
+  }
+  throw WriteError(messages::BackupUnreadable(backup));
+}
+
+// A copy of Morrowind.ini, as the game's file always is: single-byte text
+// holding at least one of the texts (hello, a cut file's first bytes, a
+// UTF-16 file are not).
+bool IsIniBackup(std::string_view backup) {
+  if (!IsSingleByteText(backup)) return false;
+  for (const TranslationRow& row : TranslationTable())
+    if (FindIniValue(backup, row.section, row.key)) return true;
+  return false;
 }
 
 }  // namespace
@@ -53,11 +92,13 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
       display.ShowMessage(messages::FileNotFound(configPath));
       return CommandOutcome::FileNotFound;
     }
-    backup = platform::CopyFileNoReplace(configPath, backupPath);
+    EditedFile file(configPath, IsText, true);
+    OpenForTranslation<EFileWriteError>(file, backupPath);
+    backup = file.Backup(backupPath);
     std::vector<FallbackSetting> settings;
     for (const TranslationRow& row : TranslationTable())
       settings.emplace_back(FallbackKey(row.section, row.key), Utf8FromWindows1252(row.value));
-    WriteFallbacks(configPath, settings);
+    WriteFallbacks(file, settings);
   }
   display.ShowMessage(messages::Translated(backup, configPath, backupPath));
   return CommandOutcome::Done;
@@ -74,13 +115,29 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
       display.ShowMessage(messages::GameReadsAnotherCopy(*otherCopy));
       return CommandOutcome::FileNotFound;
     }
-    const std::optional<std::string> backup = ReadBackup(kIniBackup);
+    const std::optional<std::string> backup = ReadBackup<EIniFileException>(kIniBackup, false);
     if (!backup) {
       display.ShowMessage(messages::NoBackup("Morrowind.bak"));
       return CommandOutcome::NoBackup;
     }
+    if (!IsIniBackup(*backup)) {
+      display.ShowMessage(messages::BackupNotValid("Morrowind.bak", "Morrowind.ini"));
+      return CommandOutcome::NoBackup;
+    }
     TIniFile ini(kIni);
+    switch (ini.Open()) {
+      case EditedFile::Opened::Ready:
+        break;
+      case EditedFile::Opened::Empty:
+        display.ShowMessage(std::string(messages::kIniEmpty));
+        return CommandOutcome::FileNotFound;
+      default:
+        WriteFailed<EIniFileException>(kIni);
+    }
     for (const TranslationRow& row : TranslationTable()) {
+      // A section the backup lacks altogether: what the file holds there is
+      // not the translation's to take back.
+      if (!HasIniSection(*backup, row.section)) continue;
       if (const auto value = FindIniValue(*backup, row.section, row.key)) {
         ini.WriteString(row.section, row.key, *value);
       } else {
@@ -101,18 +158,25 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
       display.ShowMessage(messages::FileNotFound(configPath));
       return CommandOutcome::FileNotFound;
     }
-    const std::optional<std::string> backup = ReadBackup(backupPath);
+    // An empty configuration is one: its backup is empty too.
+    const std::optional<std::string> backup = ReadBackup<EFileWriteError>(backupPath, true);
     if (!backup) {
       display.ShowMessage(messages::NoBackup(backupPath));
       return CommandOutcome::NoBackup;
     }
-    std::vector<FallbackSetting> settings;
-    for (const TranslationRow& row : TranslationTable()) {
-      const std::string key = FallbackKey(row.section, row.key);
-      const auto value = FallbackValue(*backup, key);
-      settings.emplace_back(key, value ? std::optional<std::string>(*value) : std::nullopt);
+    if (!IsText(*backup)) {
+      display.ShowMessage(messages::BackupNotValid(backupPath, configPath));
+      return CommandOutcome::NoBackup;
     }
-    WriteFallbacks(configPath, settings);
+    EditedFile file(configPath, IsText, true);
+    if (file.Open() != EditedFile::Opened::Ready) WriteFailed<EFileWriteError>(configPath);
+    std::vector<std::string> keys;
+    for (const TranslationRow& row : TranslationTable()) keys.push_back(FallbackKey(row.section, row.key));
+    const std::vector<std::optional<std::string_view>> values = FallbackValues(*backup, keys);
+    std::vector<FallbackSetting> settings;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      settings.emplace_back(keys[i], values[i] ? std::optional<std::string>(*values[i]) : std::nullopt);
+    WriteFallbacks(file, settings);
   }
   display.ShowMessage(messages::Restored(configPath, backupPath));
   return CommandOutcome::Done;
@@ -133,6 +197,14 @@ std::string messages::FileNotFound(std::string_view file) { return Join({"\"", f
 
 std::string messages::NoBackup(std::string_view backup) {
   return Join({"No hay copia de seguridad \"", backup, "\" de la que restaurar; no se ha cambiado nada"});
+}
+
+std::string messages::BackupNotValid(std::string_view backup, std::string_view file) {
+  return Join({"\"", backup, "\" no es una copia válida de \"", file, "\"; no se ha cambiado nada"});
+}
+
+std::string messages::BackupUnreadable(std::string_view backup) {
+  return Join({"No se pudo leer la copia de seguridad \"", backup, "\"; no se ha cambiado nada"});
 }
 
 std::string messages::Restored(std::string_view file, std::string_view backup) {

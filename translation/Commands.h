@@ -23,8 +23,11 @@ enum class CommandOutcome {
 CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDisplay& display);
 
 // Puts back, for the 60 keys only, what Morrowind.bak holds: each key takes
-// its value there, a key it lacks is removed. Every other line stays as it
-// is now; the backup stays too.
+// its value there, a key it lacks is removed (unless the backup lacks its
+// whole section: that section is left as it is). Every other line stays as
+// it is now; the backup stays too. A backup that is no copy of the game's
+// file (not single-byte text, or holding none of the 60 keys) is refused
+// with NoBackup; one that cannot be read fails as a write would.
 CommandOutcome UndoMorrowindIni(MessageDisplay& display);
 
 // The same for an openmw.cfg and its openmw.cfg.bak.
@@ -33,6 +36,11 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
 namespace messages {
 std::string FileNotFound(std::string_view file);
 std::string NoBackup(std::string_view backup);
+// `backup` is there but is no copy of `file` (not its kind of text, or none
+// of the texts in it).
+std::string BackupNotValid(std::string_view backup, std::string_view file);
+// `backup` is there but cannot be read.
+std::string BackupUnreadable(std::string_view backup);
 std::string Restored(std::string_view file, std::string_view backup);
 // The user's openmw.cfg is at none of `places`.
 std::string OpenMwConfigNotFound(const std::vector<std::string>& places);

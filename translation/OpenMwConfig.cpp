@@ -24,16 +24,21 @@ struct FallbackLine {
   std::size_t valueBegin;  // just after the comma; the value runs to the line's end
 };
 
-// Every fallback line, in file order, read as the engine reads them. One pass
-// over the file, whatever it holds.
-std::vector<FallbackLine> FallbackLines(std::string_view content) {
+// Every fallback line, in file order, read as the engine reads them, and
+// where the first section line begins (the content's end when it has none).
+// One pass over the file, whatever it holds.
+std::vector<FallbackLine> FallbackLines(std::string_view content, std::size_t* firstSection = nullptr) {
   std::vector<FallbackLine> lines;
+  if (firstSection) *firstSection = content.size();
   for (std::size_t pos = 0; pos < content.size();) {
     const ini::Line line = ini::LineAt(content, pos);
     pos = line.next;
     const std::string_view text = Trim(line.text);
     if (text.empty() || text.front() == '#') continue;
-    if (text.front() == '[' && text.back() == ']') break;  // a section: no fallback can follow
+    if (text.front() == '[' && text.back() == ']') {  // a section: no fallback can follow
+      if (firstSection) *firstSection = line.begin;
+      break;
+    }
     const auto equals = line.text.find('=');
     if (equals == std::string_view::npos || Trim(line.text.substr(0, equals)) != "fallback") continue;
     const std::size_t tokenBegin = line.text.find_first_not_of(kBlanks, equals + 1);
@@ -88,10 +93,22 @@ std::optional<std::string_view> FallbackValue(std::string_view content, std::str
   return value;
 }
 
+std::vector<std::optional<std::string_view>> FallbackValues(std::string_view content,
+                                                            const std::vector<std::string>& keys) {
+  std::map<std::string_view, std::size_t> index;
+  for (std::size_t i = 0; i < keys.size(); ++i) index.emplace(keys[i], i);
+  std::vector<std::optional<std::string_view>> values(keys.size());
+  for (const FallbackLine& line : FallbackLines(content))
+    if (const auto at = index.find(line.key); at != index.end())
+      values[at->second] = content.substr(line.valueBegin, line.line.end - line.valueBegin);
+  return values;
+}
+
 std::vector<TextEdit> PlanFallbacks(std::string_view content, const std::vector<FallbackSetting>& settings) {
   std::map<std::string_view, std::vector<ini::Line>> linesOf;
   std::map<std::string_view, std::size_t> valueOf;  // where the last line's value begins
-  for (const FallbackLine& line : FallbackLines(content)) {
+  std::size_t firstSection = content.size();
+  for (const FallbackLine& line : FallbackLines(content, &firstSection)) {
     linesOf[line.key].push_back(line.line);
     valueOf[line.key] = line.valueBegin;
   }
@@ -125,7 +142,15 @@ std::vector<TextEdit> PlanFallbacks(std::string_view content, const std::vector<
     MergeOverlaps(edits);
   }
 
-  if (!added.empty()) {
+  if (!added.empty() && firstSection < content.size()) {
+    // Lines after a section line are no longer the engine's: the new ones go
+    // just before it, each with the file's line end.
+    const std::string_view eol = LineEndOf(content);
+    std::string text;
+    for (const std::string& line : added) text.append(line).append(eol);
+    edits.push_back({firstSection, firstSection, std::move(text)});
+    std::sort(edits.begin(), edits.end(), [](const TextEdit& a, const TextEdit& b) { return a.begin < b.begin; });
+  } else if (!added.empty()) {
     const std::string_view eol = LineEndOf(content);
     const bool endsWithLineEnd = content.empty() || content.back() == '\n';
     std::string text = endsWithLineEnd ? "" : std::string(eol);

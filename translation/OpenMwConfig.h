@@ -32,14 +32,19 @@ std::string FallbackKey(std::string_view section, std::string_view key);
 // The VALUE the engine would use for KEY (its last line), as it stands.
 std::optional<std::string_view> FallbackValue(std::string_view content, std::string_view key);
 
+// The same for each of `keys`, in one pass over the content.
+std::vector<std::optional<std::string_view>> FallbackValues(std::string_view content,
+                                                            const std::vector<std::string>& keys);
+
 // What a KEY is to hold afterwards: a VALUE, or nothing (its lines go).
 using FallbackSetting = std::pair<std::string, std::optional<std::string>>;
 
 // The smallest edits that make each KEY hold its VALUE: the line the engine
 // uses for it changes after the comma; a missing KEY gets a line at the end
 // of the file, after its last line, with the file's own line end (a file
-// without a final line end keeps lacking one). A KEY set to nothing loses
-// all its lines, each whole with its line end.
+// without a final line end keeps lacking one), or, in a file with a section
+// line, just before the first one, where the engine still reads it. A KEY
+// set to nothing loses all its lines, each whole with its line end.
 std::vector<TextEdit> PlanFallbacks(std::string_view content, const std::vector<FallbackSetting>& settings);
 
 // UTF-8 for Windows-1252 text: the table's values as OpenMW reads them.

@@ -11,14 +11,32 @@
 namespace velthane {
 namespace {
 
-// Backs the file up and writes every row. Returns how the backup went.
-platform::CopyOutcome WriteTable(TIniFile& ini) {
+[[noreturn]] void WriteFailed(const TIniFile& ini) { throw EIniFileException("Unable to write to " + ini.FileName()); }
+
+// Backs the file up (as it was read, before any row) and writes every row.
+// Returns how the backup went. A read-only file is backed up all the same,
+// then not written. A file that cannot be written otherwise (not text, in a
+// folder that keeps its names, an owner that cannot be kept) gets no backup:
+// a later translation, once it can be written, makes the one worth keeping.
+// Nothing for a file that stayed empty.
+std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini) {
+  switch (ini.Open()) {
+    case EditedFile::Opened::Ready:
+      break;
+    case EditedFile::Opened::Empty:
+      return std::nullopt;
+    case EditedFile::Opened::ReadOnly:
+      ini.Backup(platform::InWorkingDirectory("Morrowind.bak"));
+      WriteFailed(ini);
+    case EditedFile::Opened::Missing:  // gone since it was found
+    case EditedFile::Opened::Refused:
+    case EditedFile::Opened::Failed:
+      WriteFailed(ini);
+  }
   // An existing backup is never replaced: it holds the file as it was before
   // the first translation. A failed copy does not stop the translation; the
   // confirmation says so. A copy that is made is on disk before any row is.
-  const platform::CopyOutcome backup =
-      platform::CopyFileNoReplace(ini.FileName(), platform::InWorkingDirectory("Morrowind.bak"));
-
+  const platform::CopyOutcome backup = ini.Backup(platform::InWorkingDirectory("Morrowind.bak"));
   for (const TranslationRow& row : TranslationTable()) ini.WriteString(row.section, row.key, row.value);
   ini.UpdateFile();
   return backup;
@@ -38,6 +56,7 @@ std::string messages::Translated(platform::CopyOutcome backup, std::string_view 
     case platform::CopyOutcome::TargetUnusable:
       text = kTranslatedBackupUnusable;
       break;
+    case platform::CopyOutcome::SourceChanged:
     case platform::CopyOutcome::Failed:
       break;
   }
@@ -74,13 +93,15 @@ std::string messages::GameReadsAnotherCopy(std::string_view copy) {
 
 TranslateOutcome Translate(MessageDisplay& display) {
   TIniFile ini(platform::InWorkingDirectory("Morrowind.ini"));
-  std::optional<platform::CopyOutcome> backup;  // none: no file to translate
+  bool found = false;
+  std::optional<platform::CopyOutcome> backup;  // none: nothing translated
   std::optional<std::string> otherCopy;
   {
     // The look for the file included (on Windows a file another run has open
     // cannot be replaced); messages wait until the folder is free again.
     const FolderTurn<EIniFileException> turn(ini.FileName(), "Morrowind.ini");
-    if (platform::FileExists(ini.FileName())) {
+    found = platform::FileExists(ini.FileName());
+    if (found) {
       otherCopy = platform::VirtualStoreCopyOf(ini.FileName());
       if (!otherCopy) backup = WriteTable(ini);
     }
@@ -89,9 +110,13 @@ TranslateOutcome Translate(MessageDisplay& display) {
     display.ShowMessage(messages::GameReadsAnotherCopy(*otherCopy));
     return TranslateOutcome::GameReadsAnotherCopy;
   }
-  if (!backup) {
+  if (!found) {
     display.ShowMessage(std::string(messages::kIniNotFound));
     return TranslateOutcome::IniNotFound;
+  }
+  if (!backup) {
+    display.ShowMessage(std::string(messages::kIniEmpty));
+    return TranslateOutcome::IniEmpty;
   }
 
   display.ShowMessage(messages::Translated(*backup));

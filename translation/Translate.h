@@ -24,6 +24,9 @@ enum class TranslateOutcome {
   // Windows gives the game another copy of the file (its VirtualStore): the
   // one here is left alone, and the message says which program to use.
   GameReadsAnotherCopy,
+  // The file stayed empty (another program's save that never came):
+  // nothing is written, no backup made.
+  IniEmpty,
 };
 
 // Runs the command once. A failed write ends it at that row with
@@ -35,6 +38,7 @@ TranslateOutcome Translate(MessageDisplay& display);
 namespace messages {
 inline constexpr std::string_view kIniNotFound =
     "\"Morrowind.ini\" no encontrado, asegúrese de que está en el mismo directorio que este programa";
+inline constexpr std::string_view kIniEmpty = "\"Morrowind.ini\" está vacío; no se ha cambiado nada";
 inline constexpr std::string_view kTranslatedWithNewBackup =
     "\"Morrowind.ini\" Traducido correctamente, se ha hecho una copia de seguridad del anterior con el nombre de \"Morrowind.bak\"";
 inline constexpr std::string_view kTranslatedKeptBackup =

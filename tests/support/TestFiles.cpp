@@ -1,6 +1,7 @@
 #include "support/TestFiles.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,9 +19,14 @@ std::string ReadBytes(const fs::path& path) {
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+  }
+  // As a file saved a while ago: a run waits for a file changed in the last
+  // moments to stand still, which tests of other things need not wait for.
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(2));
 }
 
 std::string Fixture(const std::string& name) { return ReadBytes(fs::path(HostPath(VELTHANE_FIXTURES)) / name); }
