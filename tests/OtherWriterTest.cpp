@@ -1,0 +1,131 @@
+// Another program saving the file while a run edits it, made deterministic:
+// the planner, which runs between reading a basis and publishing the edit,
+// plays the other program at the worst moment (a same-size rewrite that
+// keeps the old time, a rewrite on every call, a truncation, a save paused
+// half-way). Whatever it does, the edit lands on a whole file or not at all,
+// and the backup is a whole file.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "platform/FileEdit.h"
+#include "platform/IniEdit.h"
+#include "platform/IniFile.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace velthane {
+namespace {
+
+using test::ReadBytes;
+using test::ScratchFolder;
+using test::WriteBytes;
+
+const std::string kOriginal = "[A]\r\nx=1\r\nk=old\r\n; the rest of the file\r\n";
+const std::string kTheirs = "[A]\r\nx=2\r\nk=old\r\n; the rest of the file\r\n";  // the same size
+
+// Saves `content` as a program that saves in place does: truncate, write.
+void SaveInPlace(const fs::path& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+struct OtherCase {
+  const char* name;
+  // What the other program does when the planner is called for the n-th
+  // time (from 1); it may leave a thread to finish its save.
+  std::function<void(const fs::path& file, int call, std::thread& later)> act;
+  bool edited;          // the edit lands
+  std::string content;  // what the file holds afterwards
+};
+
+void PrintTo(const OtherCase& c, std::ostream* os) { *os << c.name; }
+
+class AnotherProgramSaving : public ::testing::TestWithParam<OtherCase> {};
+
+TEST_P(AnotherProgramSaving, NeverLeavesACutFileOrALostSave) {
+  const OtherCase& c = GetParam();
+  ScratchFolder folder;
+  const fs::path file = folder / "Morrowind.ini";
+  WriteBytes(file, kOriginal);
+  std::thread later;
+  int calls = 0;
+
+  const bool edited = EditFile("./Morrowind.ini", IsSingleByteText, false, [&](std::string_view content) {
+    c.act(file, ++calls, later);
+    return std::optional<std::vector<TextEdit>>({PlanIniWrite(content, "A", "k", "new")});
+  });
+  if (later.joinable()) later.join();
+
+  EXPECT_EQ(edited, c.edited);
+  EXPECT_EQ(ReadBytes(file), c.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnotherProgramSaving,
+    ::testing::Values(
+        // Only the bytes tell: same size, same time, same file.
+        OtherCase{"SameSizeRewriteThatKeepsTheOldTime",
+                  [](const fs::path& file, int call, std::thread&) {
+                    if (call != 1) return;
+                    const auto time = fs::last_write_time(file);
+                    SaveInPlace(file, kTheirs);
+                    fs::last_write_time(file, time);
+                  },
+                  true, "[A]\r\nx=2\r\nk=new\r\n; the rest of the file\r\n"},
+        // A program that never stops: the edit gives up, their save stands.
+        OtherCase{"ARewriteOnEveryCall",
+                  [](const fs::path& file, int call, std::thread&) {
+                    WriteBytes(file, "[A]\r\nx=" + std::to_string(call) + "\r\nk=old\r\n; the rest of the file\r\n");
+                  },
+                  false, "[A]\r\nx=5\r\nk=old\r\n; the rest of the file\r\n"},
+        // Caught between truncating and writing: the empty file is waited for.
+        OtherCase{"TruncatedThenWritten",
+                  [](const fs::path& file, int call, std::thread& later) {
+                    if (call != 1) return;
+                    SaveInPlace(file, "");
+                    later = std::thread([file] {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                      SaveInPlace(file, kTheirs);
+                    });
+                  },
+                  true, "[A]\r\nx=2\r\nk=new\r\n; the rest of the file\r\n"},
+        // A save that pauses half-way: the half file, just written, is
+        // watched until it stands still, and by then it is whole.
+        OtherCase{"PausedHalfWay",
+                  [](const fs::path& file, int call, std::thread& later) {
+                    if (call != 1) return;
+                    SaveInPlace(file, kTheirs.substr(0, kTheirs.size() * 3 / 4));
+                    later = std::thread([file] {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                      SaveInPlace(file, kTheirs);
+                    });
+                  },
+                  true, "[A]\r\nx=2\r\nk=new\r\n; the rest of the file\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A save that stalled half-way for longer than any wait looks finished; if
+// it then goes on, the backup is made of the whole file, never of the half
+// the run first read.
+TEST(AnotherProgramSaving, TheBackupIsNeverAHalfFile) {
+  ScratchFolder folder;
+  const fs::path file = folder / "Morrowind.ini";
+  const std::string half = kOriginal.substr(0, kOriginal.size() * 3 / 4);
+  WriteBytes(file, half);  // as if written a while ago
+  EditedFile edited("./Morrowind.ini", IsSingleByteText, false);
+  ASSERT_EQ(edited.Open(), EditedFile::Opened::Ready);
+  SaveInPlace(file, kOriginal);  // the save goes on
+
+  EXPECT_EQ(edited.Backup("./Morrowind.bak"), platform::CopyOutcome::Copied);
+
+  EXPECT_EQ(ReadBytes(folder / "Morrowind.bak"), kOriginal);
+}
+
+}  // namespace
+}  // namespace velthane
