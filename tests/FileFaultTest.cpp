@@ -459,7 +459,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // The order of the calls that make things survive a power cut, as a program
 // loaded with a logging shim made them.
-TEST(Durability, BackupIsOnDiskBeforeTheFirstRowAndTheLastRowBeforeTheConfirmation) {
+TEST(Durability, EachFileIsFlushedBeforeItsNameAndTheNamesInOrder) {
   ScratchFolder folder;
   WriteBytes(folder / "Morrowind.ini", Fixture("sample-game.ini"));
   const fs::path log = folder.path().parent_path() / (folder.path().filename().string() + ".log");
@@ -472,6 +472,17 @@ TEST(Durability, BackupIsOnDiskBeforeTheFirstRowAndTheLastRowBeforeTheConfirmati
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const std::vector<std::string> calls = Lines(ReadBytes(log));
   fs::remove(log);
+
+  // Each file's content is flushed before its name takes its place, so a
+  // power cut never leaves a name on an empty or half-written file.
+  bool flushed = false;
+  for (const std::string& call : calls) {
+    if (call == "fsync-file") flushed = true;
+    if (call == "link Morrowind.bak" || call == "rename Morrowind.ini") {
+      EXPECT_TRUE(flushed) << call << " before its content was flushed";
+      flushed = false;
+    }
+  }
 
   // Only what decides the order: the backup's name, folder flushes, rows.
   std::vector<std::string> order;
