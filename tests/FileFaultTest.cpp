@@ -496,6 +496,42 @@ TEST(Durability, EachFileIsFlushedBeforeItsNameAndTheNamesInOrder) {
   EXPECT_EQ(order[order.size() - 2], "rename Morrowind.ini");
 }
 
+// Where the file system has no unnamed temporary files (FAT, say), each new
+// file is written under a temporary name of this program's: the result is
+// the same, flushed before it takes its name, and no such name stays.
+TEST(Durability, WithoutUnnamedTemporaryFilesTheResultIsTheSame) {
+  ScratchFolder folder;
+  const std::string original = Fixture("game-like.ini");
+  WriteBytes(folder / "Morrowind.ini", original);
+  const fs::path log = folder.path().parent_path() / (folder.path().filename().string() + ".log");
+
+  const auto result = RunProcess(test::CliProgram(), {}, folder.path(), [&] {
+    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
+    ::setenv("VELTHANE_SYSCALL_LOG", log.c_str(), 1);
+    ::setenv("VELTHANE_NO_TMPFILE", "1", 1);
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  });
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::vector<std::string> calls = Lines(ReadBytes(log));
+  fs::remove(log);
+
+  EXPECT_TRUE(ReadBytes(folder / "Morrowind.ini") == Fixture("game-like.translated.ini"));
+  EXPECT_TRUE(ReadBytes(folder / "Morrowind.bak") == original);
+  EXPECT_EQ(ListFolder(folder.path()), (Names{"Morrowind.bak", "Morrowind.ini"}));
+  bool flushed = false;
+  int renames = 0;
+  for (const std::string& call : calls) {
+    if (call == "fsync-file") flushed = true;
+    if (call == "link Morrowind.bak" || call == "rename Morrowind.ini") {
+      EXPECT_TRUE(flushed) << call << " before its content was flushed";
+      flushed = false;
+      renames += call == "rename Morrowind.ini";
+    }
+    EXPECT_FALSE(call.starts_with("link .velthane-")) << "an unnamed temporary file was made after all";
+  }
+  EXPECT_EQ(renames, 60);
+}
+
 // --- The companion's own output ------------------------------------------
 
 struct OutputCase {

@@ -3,12 +3,16 @@
 // VELTHANE_SYSCALL_LOG, one line each, in the order they were made:
 //   fsync-folder | fsync-file
 //   link NAME | rename NAME      (NAME: the new name's last part)
+// With VELTHANE_NO_TMPFILE set, it also refuses unnamed temporary files
+// (O_TMPFILE), as file systems such as FAT do.
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -57,4 +61,38 @@ extern "C" int renameat(int oldFolder, const char* oldPath, int newFolder, const
                                                                                    newPath);
   if (result == 0) Log("rename " + LastPart(newPath));
   return result;
+}
+
+namespace {
+
+int OpenAt(const char* name, int folder, const char* path, int flags, mode_t mode) {
+#ifdef O_TMPFILE
+  if ((flags & O_TMPFILE) == O_TMPFILE && std::getenv("VELTHANE_NO_TMPFILE")) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+#endif
+  return Next<int (*)(int, const char*, int, ...)>(name)(folder, path, flags, mode);
+}
+
+mode_t ModeOf(int flags, va_list args) {
+  return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(args, int)) : 0;
+}
+
+}  // namespace
+
+extern "C" int openat(int folder, const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeOf(flags, args);
+  va_end(args);
+  return OpenAt("openat", folder, path, flags, mode);
+}
+
+extern "C" int openat64(int folder, const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeOf(flags, args);
+  va_end(args);
+  return OpenAt("openat64", folder, path, flags, mode);
 }
