@@ -132,6 +132,11 @@ std::string TemporaryName(std::uint64_t process, unsigned counter);
 // The process id in such a name; empty for any other name.
 std::optional<std::uint64_t> ProcessOfTemporary(std::string_view name);
 
+// Windows: true for the reparse tag of a link (a symbolic link, a junction:
+// a name that stands for another), false for a file system filter's (a
+// deduplicated, compressed or cloud file, which is the file itself).
+bool IsLinkReparseTag(std::uint32_t tag);
+
 std::uint64_t CurrentProcess();
 // True only when the system says that no process of that id exists.
 bool ProcessIsGone(std::uint64_t process);

@@ -28,6 +28,9 @@ std::string Narrow(std::wstring_view utf16) {
 }
 
 namespace sys {
+
+bool IsLinkReparseTag(std::uint32_t tag) { return IsReparseTagNameSurrogate(tag); }
+
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -57,10 +60,20 @@ std::optional<std::wstring> FinalPathOf(HANDLE handle) {
   return final;
 }
 
-void Describe(const BY_HANDLE_FILE_INFORMATION& data, FileInfo& info) {
+// The reparse tag of an open file; 0 when it is no reparse point.
+DWORD ReparseTagOf(HANDLE file) {
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag)) return 0;
+  return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? tag.ReparseTag : 0;
+}
+
+void Describe(const BY_HANDLE_FILE_INFORMATION& data, DWORD reparseTag, FileInfo& info) {
   info.exists = true;
-  info.regular = !(data.dwFileAttributes &
-                   (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+  // A reparse point that is a link (a symbolic link, a junction) is not the
+  // file; one of a file system filter (a deduplicated or compressed file,
+  // a cloud placeholder) is the file itself.
+  info.regular = !(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) &&
+                 !((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsLinkReparseTag(reparseTag));
   const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
   // A file time counts 100-nanosecond steps from 1601.
   const std::uint64_t steps = join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
@@ -91,6 +104,9 @@ std::optional<Place> Locate(const std::string& path, bool followLinks) {
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   if (!followLinks || attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
     return Place{Handle(), path};
+  // Only a link is followed; a filter's reparse point is the file itself.
+  const Handle point = Open(wide, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+  if (point && !IsLinkReparseTag(ReparseTagOf(point.get()))) return Place{Handle(), path};
   // A link: its target or nothing, never the link itself.
   const Handle file = Open(wide, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
   const auto final = file ? FinalPathOf(file.get()) : std::nullopt;
@@ -106,7 +122,7 @@ bool Inspect(const Place& place, FileInfo& info) {
   if (!file) return IsMissing(::GetLastError());
   BY_HANDLE_FILE_INFORMATION data;
   if (!::GetFileInformationByHandle(file.get(), &data)) return false;
-  Describe(data, info);
+  Describe(data, ReparseTagOf(file.get()), info);
   // The read-only attribute only: opening the file to write would fail while
   // a scanner or the indexer looks at it, which the replacement's own
   // retries outlast; a user without the right to write it fails there.
@@ -120,7 +136,7 @@ Handle OpenForReading(const Place& place, FileInfo& info, bool& missing) {
   missing = !file && IsMissing(::GetLastError());
   BY_HANDLE_FILE_INFORMATION data;
   if (file && !::GetFileInformationByHandle(file.get(), &data)) return Handle();
-  if (file) Describe(data, info);
+  if (file) Describe(data, ReparseTagOf(file.get()), info);
   return file;
 }
 
