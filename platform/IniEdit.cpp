@@ -7,23 +7,15 @@ namespace {
 
 using namespace ini;
 
-// The line that opens the first section named `section`. Lines that do not
-// start with '[' are skipped whole, so each byte is looked at a bounded
-// number of times however the file is made.
+// The line that opens the first section named `section`. Each line is
+// looked at once, so each byte is looked at a bounded number of times
+// however the file is made.
 bool FindSectionLine(std::string_view content, std::size_t from, std::string_view section, Line& header) {
   std::string_view name;
   for (std::size_t pos = from; pos < content.size();) {
-    const auto first = content.find_first_not_of(kBlanks, pos);
-    if (first == std::string_view::npos) return false;
-    if (content[first] == '[') {
-      header = LineAt(content, pos);
-      if (SectionName(header.text, name) && SameName(name, section)) return true;
-      pos = header.next;
-    } else {
-      const auto newline = content.find('\n', first);
-      if (newline == std::string_view::npos) return false;
-      pos = newline + 1;
-    }
+    header = GameLineAt(content, pos);
+    if (SectionName(header.text, name) && SameName(name, section)) return true;
+    pos = header.next;
   }
   return false;
 }
@@ -72,7 +64,7 @@ KeyPlace FindKey(std::string_view content, std::string_view section, std::string
   place.insertAfterLineEnd = line.next != line.end;
   std::string_view name;
   for (std::size_t pos = line.next; place.inSection && pos < content.size(); pos = line.next) {
-    line = LineAt(content, pos);
+    line = GameLineAt(content, pos);
     if (SectionName(line.text, name)) break;  // the section ends
     place.sectionEnd = line.next;
     const auto equals = line.text.find('=');
@@ -133,7 +125,7 @@ std::vector<IniEdit> PlanIniDelete(std::string_view content, std::string_view se
   const KeyPlace place = FindKey(content, section, key);
   if (!place.line) return edits;
   for (std::size_t pos = place.line->begin; pos < place.sectionEnd;) {
-    const Line line = LineAt(content, pos);
+    const Line line = GameLineAt(content, pos);
     pos = line.next;
     const auto equals = line.text.find('=');
     if (equals == std::string_view::npos || !SameName(Trim(line.text.substr(0, equals)), key)) continue;

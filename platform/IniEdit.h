@@ -5,11 +5,18 @@
 // section of a name counts, and in it only the first key of a name, because
 // those are the ones the game reads.
 //
-// A line whose first non-blank character is '[' opens a section; its name runs
-// to the first ']'. A key line holds '=', its name being what stands before the
-// first '='. Line ends are "\n" and the '\r's just before it ("\r\n", and an
-// odd "\r\r\n" too); any other "\r" is part of a line. A UTF-8 byte-order mark
-// at the start of the file is not part of the first line.
+// The reference is the game's reader, Windows' GetPrivateProfileString (as
+// Wine, which the tests read every write back with, implements it): where
+// another reading is possible, the game's is taken.
+// - A line whose first non-blank character is '[' opens a section; its name
+//   runs to the line's last ']' ("[Question 1]x]" is "Question 1]x"), and a
+//   '[' without a ']' opens none.
+// - A key line holds '=', its name being what stands before the first '='.
+// - Line ends are "\n" with the '\r's just before it ("\r\n", and an odd
+//   "\r\r\n" too), and a '\r' that no "\n" follows ("q=a\rb" is the key q,
+//   worth "a", then a line "b").
+// - A UTF-8 byte-order mark at the start of the file is not part of the
+//   first line.
 //
 // Every step is linear in the size of the file, whatever its content.
 

@@ -42,6 +42,18 @@ inline Line LineAt(std::string_view content, std::size_t begin) {
   return {begin, end, next, content.substr(begin, end - begin)};
 }
 
+// A line as the game's reader (Windows' profile functions) sees it: it ends
+// at "\n" with the '\r's before it, as above, or at a '\r' that no "\n"
+// follows, which ends a line there too.
+inline Line GameLineAt(std::string_view content, std::size_t begin) {
+  const auto stop = content.find_first_of("\r\n", begin);
+  if (stop == std::string_view::npos || content[stop] == '\n') return LineAt(content, begin);
+  std::size_t after = stop;
+  while (after < content.size() && content[after] == '\r') ++after;
+  if (after < content.size() && content[after] == '\n') return {begin, stop, after + 1, content.substr(begin, stop - begin)};
+  return {begin, stop, stop + 1, content.substr(begin, stop - begin)};
+}
+
 // A UTF-8 byte-order mark that an editor may put before the first line; it
 // is not part of that line.
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -50,12 +62,15 @@ inline std::size_t BodyStart(std::string_view content) {
   return content.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
 }
 
-// The name of the section a line opens, or nothing when it opens none.
+// The name of the section a line opens, or nothing when it opens none: as
+// the game's reader has it, the name runs to the line's last ']', and a '['
+// without one opens no section.
 inline bool SectionName(std::string_view text, std::string_view& name) {
   const auto first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos || text[first] != '[') return false;
-  text.remove_prefix(first + 1);
-  name = Trim(text.substr(0, text.find(']')));
+  const auto close = text.rfind(']');
+  if (close == std::string_view::npos || close < first) return false;
+  name = Trim(text.substr(first + 1, close - first - 1));
   return true;
 }
 

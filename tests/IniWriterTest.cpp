@@ -68,8 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"FileWithoutALineEndGetsCrLf", "x=1", "B", "k", "v", "x=1\r\n\r\n[B]\r\nk=v\r\n"},
         WriteCase{"MixedLineEndsStayAndAddedLinesFollowTheFirst", "[A]\r\nx=1\nk=old\r\n[B]\ny=2", "B", "z", "v",
                   "[A]\r\nx=1\nk=old\r\n[B]\ny=2\r\nz=v"},
-        WriteCase{"LoneCarriageReturnIsPartOfALine", "[A]\nq=a\rb\nk=old\n", "A", "k", "v",
-                  "[A]\nq=a\rb\nk=v\n"},
+        // As the game reads them: a lone '\r' ends a line, a section's name
+        // runs to the last ']', a '[' without ']' opens no section.
+        WriteCase{"LoneCarriageReturnEndsALine", "[A]\nq=a\rb\nk=old\n", "A", "q", "v", "[A]\nq=v\rb\nk=old\n"},
+        WriteCase{"SectionNameRunsToTheLastBracket", "[Question 1]x]\r\nQuestion=old\r\n", "Question 1", "Question",
+                  "v", "[Question 1]x]\r\nQuestion=old\r\n\r\n[Question 1]\r\nQuestion=v\r\n"},
+        WriteCase{"BracketWithoutItsEndOpensNoSection", "[A\r\nk=old\r\n", "A", "k", "v",
+                  "[A\r\nk=old\r\n\r\n[A]\r\nk=v\r\n"},
         WriteCase{"Windows1252BytesElsewhereStay", "[G]\r\nName=Caf\xE9 \xBFs\xED?\r\n[A]\r\nk=old\r\n", "A", "k",
                   "\xBFNi\xF1o?", "[G]\r\nName=Caf\xE9 \xBFs\xED?\r\n[A]\r\nk=\xBFNi\xF1o?\r\n"},
         WriteCase{"FileThatIsOneLongLine", kLongLine, "A", "k", "v", kLongLine + "\r\n\r\n[A]\r\nk=v\r\n"},

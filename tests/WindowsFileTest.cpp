@@ -10,6 +10,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "translation/TranslationTable.h"
 #include "platform/Utf16.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
@@ -67,6 +68,53 @@ TEST(WindowsFiles, HiddenAndSystemAttributesSurviveOnTheFileAndItsBackup) {
   EXPECT_EQ(::GetFileAttributesW(ini.c_str()) & kMarks, kMarks);
   EXPECT_EQ(::GetFileAttributesW(platform::Widen((folder / "Morrowind.bak").string()).c_str()) & kMarks, kMarks);
 }
+
+// After each write, the game's own reader (Windows' profile functions, here
+// Wine's) finds the text just written, and a setting of the player's
+// beside them stays as the game read it: on a game-like file, and on files
+// where readers could differ (a ']' inside a section's line, a '[' without
+// ']', a lone '\r').
+struct ReadBackCase {
+  const char* name;
+  std::string content;  // empty: the game-like fixture
+  const char* section;
+  const char* key;
+  const char* value;  // what the game reads there before and after
+};
+
+void PrintTo(const ReadBackCase& c, std::ostream* os) { *os << c.name; }
+
+std::string GameReads(const std::string& section, const std::string& key) {
+  char read[1024] = {};
+  ::GetPrivateProfileStringA(section.c_str(), key.c_str(), "(none)", read, sizeof read, ".\\Morrowind.ini");
+  return read;
+}
+
+class ReadBackByTheGame : public ::testing::TestWithParam<ReadBackCase> {};
+
+TEST_P(ReadBackByTheGame, FindsEveryTextJustWrittenAndThePlayersSetting) {
+  const ReadBackCase& c = GetParam();
+  ScratchFolder folder;
+  WriteBytes(folder / "Morrowind.ini", c.content.empty() ? test::Fixture("game-like.ini") : c.content);
+  ASSERT_EQ(GameReads(c.section, c.key), c.value);
+  TIniFile ini(".\\Morrowind.ini");
+  for (const TranslationRow& row : TranslationTable()) {
+    ini.WriteString(row.section, row.key, row.value);
+    EXPECT_EQ(GameReads(std::string(row.section), std::string(row.key)), row.value) << row.section << "/" << row.key;
+  }
+  EXPECT_EQ(GameReads(c.section, c.key), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadBackByTheGame,
+    ::testing::Values(ReadBackCase{"GameLike", "", "Game", "Subtitles", "1"},
+                      ReadBackCase{"BracketInsideTheName", "[Question 1]x]\r\nQuestion=old\r\nSound=a.wav\r\n",
+                                   "Question 1]x", "Sound", "a.wav"},
+                      ReadBackCase{"BracketWithoutItsEnd", "[Level Up\r\nDefault=old\r\n[General]\r\nx=1\r\n",
+                                   "General", "x", "1"},
+                      ReadBackCase{"LoneCarriageReturn", "[Question 2]\r\nQuestion=old\rSound=b.wav\r\n",
+                                   "Question 2", "Sound", "b.wav"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Which reparse points are followed as links, and which are the file itself.
 TEST(WindowsFiles, OnlyLinkReparsePointsAreLinks) {
