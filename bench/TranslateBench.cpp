@@ -60,8 +60,11 @@ std::string GameLikeIni(std::size_t size) {
   return filler.substr(0, early) + questions + filler.substr(early, late - early) + levels + filler.substr(late);
 }
 
+// Written a while ago, as a game's file is: a run waits for a file changed in
+// the last moments to stand still, which is no part of what is measured.
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(2));
 }
 
 // The floor: what any atomic, durable update of the whole file costs.
@@ -145,7 +148,9 @@ int main(int argc, char** argv) {
   fs::remove_all(folder);
 
   const double run = Median(runs), floor = Median(floors);
-  const double limitKiB = 3.0 * double(fileSize) / 1024 + 4096;
+  // The targets: a run within 1.10 times the floor, and no more memory than
+  // one copy of the file and a half, and 3 MiB.
+  const double limitKiB = 1.5 * double(fileSize) / 1024 + 3072;
   std::printf("%-8s %9zu B  run %9.2f ms  floor %9.2f ms  run/floor %5.2f  peak %7ld KiB (limit %7.0f KiB)\n",
               brackets ? "brackets" : "game", fileSize, run, floor, run / floor, peakKiB, limitKiB);
   return 0;

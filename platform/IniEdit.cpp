@@ -7,13 +7,32 @@ namespace {
 
 using namespace ini;
 
-// The line that opens the first section named `section`. Each line is
-// looked at once, so each byte is looked at a bounded number of times
-// however the file is made.
+// Where the next line begins after the one that holds `at`: after its "\n",
+// or after a lone '\r' before it.
+std::size_t NextLineStart(std::string_view content, std::size_t at) {
+  const auto newline = content.find('\n', at);
+  const std::size_t end = newline == std::string_view::npos ? content.size() : newline;
+  const auto cr = content.substr(at, end - at).find('\r');
+  if (cr != std::string_view::npos && content.find_first_not_of('\r', at + cr) != newline) return at + cr + 1;
+  return newline == std::string_view::npos ? content.size() : newline + 1;
+}
+
+// The line that opens the first section named `section`. Only the '[' are
+// looked for; one that does not start its line sends the search to the
+// line's end, so each byte is looked at a bounded number of times however
+// the file is made (a line of a million '[' included).
 bool FindSectionLine(std::string_view content, std::size_t from, std::string_view section, Line& header) {
   std::string_view name;
-  for (std::size_t pos = from; pos < content.size();) {
-    header = GameLineAt(content, pos);
+  for (std::size_t pos = from; pos < content.size();) {  // pos: where a line begins
+    const auto bracket = content.find('[', pos);
+    if (bracket == std::string_view::npos) return false;
+    std::size_t begin = bracket;
+    while (begin > pos && (content[begin - 1] == ' ' || content[begin - 1] == '\t')) --begin;
+    if (begin != pos && content[begin - 1] != '\n' && content[begin - 1] != '\r') {
+      pos = NextLineStart(content, bracket);
+      continue;
+    }
+    header = GameLineAt(content, begin);
     if (SectionName(header.text, name) && SameName(name, section)) return true;
     pos = header.next;
   }

@@ -46,12 +46,11 @@ inline Line LineAt(std::string_view content, std::size_t begin) {
 // at "\n" with the '\r's before it, as above, or at a '\r' that no "\n"
 // follows, which ends a line there too.
 inline Line GameLineAt(std::string_view content, std::size_t begin) {
-  const auto stop = content.find_first_of("\r\n", begin);
-  if (stop == std::string_view::npos || content[stop] == '\n') return LineAt(content, begin);
-  std::size_t after = stop;
-  while (after < content.size() && content[after] == '\r') ++after;
-  if (after < content.size() && content[after] == '\n') return {begin, stop, after + 1, content.substr(begin, stop - begin)};
-  return {begin, stop, stop + 1, content.substr(begin, stop - begin)};
+  const Line line = LineAt(content, begin);
+  // What LineAt leaves in the line of '\r's is no part of a "\r...\r\n".
+  const auto lone = line.text.find('\r');
+  if (lone == std::string_view::npos) return line;
+  return {begin, begin + lone, begin + lone + 1, line.text.substr(0, lone)};
 }
 
 // A UTF-8 byte-order mark that an editor may put before the first line; it
