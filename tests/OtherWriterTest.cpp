@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A program that never stops: the edit gives up, their save stands.
         OtherCase{"ARewriteOnEveryCall",
                   [](const fs::path& file, int call, std::thread&) {
-                    WriteBytes(file, "[A]\r\nx=" + std::to_string(call) + "\r\nk=old\r\n; the rest of the file\r\n");
+                    WriteBytes(file, "[A]\r\nx=" + std::to_string(call + 1) + "\r\nk=old\r\n; the rest of the file\r\n");
                   },
-                  false, "[A]\r\nx=5\r\nk=old\r\n; the rest of the file\r\n"},
+                  false, "[A]\r\nx=6\r\nk=old\r\n; the rest of the file\r\n"},
         // Caught between truncating and writing: the empty file is waited for.
         OtherCase{"TruncatedThenWritten",
                   [](const fs::path& file, int call, std::thread& later) {

@@ -143,14 +143,18 @@ TEST(FolderLock, ReleasedWithinTheWaitLetsTheRunGoOn) {
   const std::string original = BusyIni();
   WriteBytes(folder / "Morrowind.ini", original);
   const ScopedEnvironment wait("VELTHANE_FOLDER_WAIT_MS", "20000");
-  auto other = std::make_unique<platform::FolderLock>((folder / "Morrowind.ini").string(), std::chrono::seconds(5));
-  std::thread release([&other] {
+  // Taken and let go by one thread, as a run does (a Windows mutex is its
+  // owning thread's to release).
+  std::atomic<bool> held{false};
+  std::thread other([&] {
+    const platform::FolderLock lock((folder / "Morrowind.ini").string(), std::chrono::seconds(5));
+    held = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    other.reset();
   });
+  while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
   const test::ProcessResult run = RunProcess(test::CliProgram(), {}, folder.path());
-  release.join();
+  other.join();
 
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), Translated(original));

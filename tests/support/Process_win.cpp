@@ -59,9 +59,16 @@ PROCESS_INFORMATION Start(const std::string& program, const std::vector<std::str
   // Without a console of its own: Wine gives each new console a helper
   // process, and one whose program is killed as it starts can outlive it,
   // holding the test's output open until the Wine session ends.
-  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
-                        folder.wstring().c_str(), &startup, &process))
-    throw std::runtime_error("cannot start " + program + ": error " + std::to_string(::GetLastError()));
+  // Under Wine a start now and then fails before the program runs (error
+  // 1359, an internal error): that one is tried once more.
+  for (int attempt = 0;; ++attempt) {
+    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                         folder.wstring().c_str(), &startup, &process))
+      break;
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_INTERNAL_ERROR || attempt > 0)
+      throw std::runtime_error("cannot start " + program + ": error " + std::to_string(error));
+  }
   ::CloseHandle(process.hThread);
   return process;
 }
