@@ -434,6 +434,29 @@ TEST(FileFaults, AFolderThatCannotBeLockedIsNotWrittenUnlocked) {
   EXPECT_EQ(ReadBytes(folder / "game" / "Morrowind.ini"), kIni);
 }
 
+// A backup that is there but cannot be read is a failure to read, not a
+// missing backup: the player hears which, and nothing is written.
+TEST(FileFaults, AnUnreadableBackupIsAReadErrorNotAMissingOne) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root to make the backup another user's";
+  ScratchFolder folder;
+  fs::create_directory(folder / "game");
+  const std::string translated = Fixture("game-like.translated.ini");
+  WriteBytes(folder / "game" / "Morrowind.ini", translated);
+  WriteBytes(folder / "game" / "Morrowind.bak", Fixture("game-like.ini"));
+  fs::permissions(folder / "game" / "Morrowind.bak", fs::perms::owner_read);
+  ASSERT_EQ(::chown((folder / "game" / "Morrowind.ini").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chown((folder / "game").c_str(), kNobody, kNobody), 0);
+  fs::permissions(folder.path(), fs::perms::all);
+
+  const auto result = RunProcess(test::CliProgram(), {"--undo"}, folder / "game", [] {
+    if (BecomeUser(kNobody) != 0) ::_exit(3);
+  });
+
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "No se pudo leer la copia de seguridad \"Morrowind.bak\"; no se ha cambiado nada.\n");
+  EXPECT_TRUE(ReadBytes(folder / "game" / "Morrowind.ini") == translated);
+}
+
 // A file dated past 2262 (a clock gone wrong, a copy from such a machine):
 // its time, counted in nanoseconds, no longer fits 64 bits.
 TEST(FileFaults, AFileDatedFarInTheFutureIsTranslatedLikeAnyOther) {

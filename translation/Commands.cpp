@@ -57,7 +57,7 @@ void WriteFallbacks(EditedFile& file, const std::vector<FallbackSetting>& settin
 // A backup's bytes, when there is a usable one. One that is there but cannot
 // be read is a failure to report, not a missing backup.
 template <class WriteError>
-std::optional<std::string> ReadBackup(const std::string& backup, bool mayBeEmpty) {
+std::optional<std::string> ReadBackup(const std::string& backup, bool mayBeEmpty, std::string_view name) {
   platform::FileContent content;
   if (!platform::IsUsableCopy(backup, mayBeEmpty)) return std::nullopt;
   switch (platform::ReadWholeFile(backup, content)) {
@@ -68,7 +68,7 @@ std::optional<std::string> ReadBackup(const std::string& backup, bool mayBeEmpty
     case platform::ReadOutcome::Failed:
       break;
   }
-  throw WriteError(messages::BackupUnreadable(backup));
+  throw WriteError(messages::BackupUnreadable(name));
 }
 
 // A copy of Morrowind.ini, as the game's file always is: single-byte text
@@ -115,7 +115,7 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
       display.ShowMessage(messages::GameReadsAnotherCopy(*otherCopy));
       return CommandOutcome::FileNotFound;
     }
-    const std::optional<std::string> backup = ReadBackup<EIniFileException>(kIniBackup, false);
+    const std::optional<std::string> backup = ReadBackup<EIniFileException>(kIniBackup, false, "Morrowind.bak");
     if (!backup) {
       display.ShowMessage(messages::NoBackup("Morrowind.bak"));
       return CommandOutcome::NoBackup;
@@ -159,7 +159,7 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
       return CommandOutcome::FileNotFound;
     }
     // An empty configuration is one: its backup is empty too.
-    const std::optional<std::string> backup = ReadBackup<EFileWriteError>(backupPath, true);
+    const std::optional<std::string> backup = ReadBackup<EFileWriteError>(backupPath, true, backupPath);
     if (!backup) {
       display.ShowMessage(messages::NoBackup(backupPath));
       return CommandOutcome::NoBackup;
