@@ -124,8 +124,10 @@ enum class Replaceability {
   Yes,       // a regular file this user may write, in a folder that lets its
              // old name go, whose permissions and owner a new file there
              // can take
-  ReadOnly,  // a read-only file (no write permission bit, no right to write
-             // it, or the read-only attribute)
+  ReadOnly,  // a read-only file: on POSIX no write permission bit or no
+             // right to write it; on Windows the read-only attribute (a
+             // file held open by another program, a scanner say, is not
+             // read-only: the replacement waits it out)
   No,        // missing, not a regular file, in a folder that keeps its names,
              // or with an owner a new file cannot take
 };
@@ -144,10 +146,9 @@ enum class ReplaceOutcome {
 // `parts`, provided the file still holds `basis` (the same version and the
 // same bytes) when the new content is ready to take its place. The bytes are
 // compared too: a rewrite of the same size within the file system's clock
-// tick leaves the version as it was. A missing file, a read-only one (no
-// write permission bit, no right to write it, or the read-only attribute),
-// one whose owner or group could not be kept, and one that is not a regular
-// file all fail.
+// tick leaves the version as it was. A missing file, a read-only one (see
+// Replaceability), one whose owner or group could not be kept, and one that
+// is not a regular file all fail.
 // `replaced`: the version of the file once replaced.
 ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& basis,
                                    std::span<const std::string_view> parts, FileVersion* replaced = nullptr);
