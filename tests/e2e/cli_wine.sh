@@ -45,7 +45,9 @@ cp "$fixture" "$work/readonly/game/Morrowind.ini"
 chmod a-w "$work/readonly/game/Morrowind.ini"
 run "$work/readonly/game"
 [ "$status" = 1 ] || fail "read-only: status $status"
-[ "$(tr -d '\r' <"$work/readonly/err")" = 'Unable to write to .\Morrowind.ini.' ] ||
-  fail "read-only: said $(cat "$work/readonly/err")"
+# Under emulation a helper process of Wine's may crash as the session ends,
+# and qemu says so on the same stream; the status above is the program's.
+[ "$(tr -d '\r' <"$work/readonly/err" | grep -v '^qemu: uncaught target signal')" = \
+  'Unable to write to .\Morrowind.ini.' ] || fail "read-only: said $(cat "$work/readonly/err")"
 cmp -s "$fixture" "$work/readonly/game/Morrowind.ini" || fail "read-only: the file changed"
 echo "read-only: status 1, the write error, the file unchanged"
