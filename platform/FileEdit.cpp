@@ -14,9 +14,10 @@ constexpr int kAttempts = 5;
 // How long a file that never stands still is watched before giving up.
 constexpr std::chrono::seconds kNeverStill{3};
 constexpr std::chrono::milliseconds kPoll{20};
-// Room kept after the content for what the edits add (60 texts and their
-// sections), so that the one copy in memory need not move.
-constexpr std::size_t kSpare = 64 * 1024;
+// Room kept after the content for what the edits add (the 60 texts, their
+// keys and sections come to about 12 KB), so that the one copy in memory
+// need not move.
+constexpr std::size_t kSpare = 16 * 1024;
 
 std::chrono::milliseconds gSettle{250};
 std::chrono::milliseconds gEmptyWait{1000};
