@@ -15,11 +15,16 @@ xvfb_pid=""
 wm_pid=""
 app_pid=""
 on_exit=""  # more for cleanup() to do: a script's own command
+# Each is ended and waited for: an X server still shutting down when the
+# next test's starts can leave that one a display it cannot fully use.
 cleanup() {
   [ -n "$on_exit" ] && eval "$on_exit"
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  local pid
+  for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
