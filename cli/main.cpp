@@ -173,17 +173,12 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
     if (options.openmw) {
       std::string config = options.openmwFile;
       if (config.empty()) {
-        // The user's own file, at the first of its standard places that has one.
-        const std::vector<std::string> places = platform::OpenMwConfigPlaces();
-        for (const std::string& place : places)
-          if (platform::FileExists(place)) {
-            config = place;
-            break;
-          }
-        if (config.empty()) {
-          WriteLine(Stream::Err, messages::OpenMwConfigNotFound(places));
+        const std::optional<std::string> found = FindOpenMwConfig();
+        if (!found) {
+          WriteLine(Stream::Err, messages::OpenMwConfigNotFound(platform::OpenMwConfigPlaces()));
           return kNotFound;
         }
+        config = *found;
       }
       done = (options.undo ? UndoOpenMwConfig(config, display) : TranslateOpenMwConfig(config, display)) ==
              CommandOutcome::Done;

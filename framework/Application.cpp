@@ -25,10 +25,16 @@ void TApplication::Adopt(std::unique_ptr<TForm> form) {
 }
 
 void TApplication::Run() {
+  terminated_ = false;
   if (mainForm_) backend().Run(*mainForm_);
 }
 
-void TApplication::Terminate() { backend().Quit(); }
+void TApplication::Terminate() {
+  terminated_ = true;
+  backend().Quit();
+}
+
+void TApplication::ProcessMessages() { backend().ProcessMessages(); }
 
 void TApplication::Shutdown() {
   // The widgets go first: they refer to the forms' controls.
@@ -36,7 +42,7 @@ void TApplication::Shutdown() {
   mainForm_.reset();
 }
 
-void TApplication::Click(TButton& button) {
+void TApplication::Click(TButtonControl& button) {
   if (!button.OnClick) return;
   try {
     button.OnClick(&button);
@@ -56,6 +62,10 @@ void ShowMessage(const std::string& text) { Application.backend().ShowMessage(Ap
 
 std::optional<std::size_t> ShowChoice(const std::string& prompt, const std::vector<std::string>& items) {
   return Application.backend().ShowChoice(Application.Title, prompt, items);
+}
+
+bool ShowConfirmation(const std::string& text) {
+  return Application.backend().ShowConfirmation(Application.Title, text);
 }
 
 std::optional<std::string> SelectDirectory(const std::string& title) {

@@ -25,8 +25,17 @@ class Backend {
   // whether it shows, and the window's outer size.
   virtual void Refresh(TForm& form) = 0;
   virtual void Quit() = 0;
+  // Handles the events waiting for the program (input, painting), then
+  // returns at once; a quit among them is left for the main loop, which
+  // ends once the running handler returns. For a handler
+  // that waits on something else and must not freeze the window meanwhile.
+  virtual void ProcessMessages() = 0;
   // A modal message: centred, captioned `title`, no icon, one button "Aceptar".
   virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
+  // A modal question: centred, captioned `title`, no icon, the buttons "Sí"
+  // and "No" ("No" first in focus, so Enter alone changes nothing): true for
+  // "Sí"; Esc and the close box answer "No".
+  virtual bool ShowConfirmation(const std::string& title, const std::string& text) = 0;
   // The error box: captioned `title`, stop icon, one OK button.
   virtual void ShowError(const std::string& title, const std::string& text) = 0;
   // A modal list to pick one of `items` from, centred, captioned `title`,
@@ -60,12 +69,17 @@ class TApplication {
   }
 
   void Run();
+  // Ends the loop once the running handler, if any, returns.
   void Terminate();
+  // Whether Terminate was called: a handler that waits looks here.
+  bool Terminated() const { return terminated_; }
+  // See Backend::ProcessMessages.
+  void ProcessMessages();
 
   // The back end calls this for every click: the handler runs here, and an
   // exception leaving it is shown by the error display, never passed on to
   // the toolkit's event loop.
-  void Click(TButton& button);
+  void Click(TButtonControl& button);
 
   // The error display: the exception's text, with a closing full stop.
   void ShowException(const std::exception& e);
@@ -79,6 +93,7 @@ class TApplication {
   void Adopt(std::unique_ptr<TForm> form);
 
   std::unique_ptr<Backend> backend_;
+  bool terminated_ = false;
   std::unique_ptr<TForm> mainForm_;
 };
 
@@ -90,6 +105,10 @@ void ShowMessage(const std::string& text);
 // A modal choice among `items`, captioned with the application's title; see
 // Backend::ShowChoice.
 std::optional<std::size_t> ShowChoice(const std::string& prompt, const std::vector<std::string>& items);
+
+// A yes-or-no question, captioned with the application's title; see
+// Backend::ShowConfirmation.
+bool ShowConfirmation(const std::string& text);
 
 // The system's folder chooser; see Backend::SelectDirectory.
 std::optional<std::string> SelectDirectory(const std::string& title);

@@ -137,18 +137,18 @@ TControl* TForm::FindControl(std::string_view name) const {
   return nullptr;
 }
 
-std::vector<TButton*> TForm::TabStops() const {
+std::vector<TButtonControl*> TForm::TabStops() const {
   // The chain of tab orders from the form down to the control.
   auto path = [](const TControl* control) {
     std::vector<int> orders;
     for (; control; control = control->Parent) orders.insert(orders.begin(), control->TabOrder);
     return orders;
   };
-  std::vector<TButton*> stops;
+  std::vector<TButtonControl*> stops;
   for (const auto& control : controls_)
-    if (control->Kind() == TControlKind::Button) stops.push_back(static_cast<TButton*>(control.get()));
+    if (auto* stop = dynamic_cast<TButtonControl*>(control.get())) stops.push_back(stop);
   std::stable_sort(stops.begin(), stops.end(),
-                   [&](const TButton* a, const TButton* b) { return path(a) < path(b); });
+                   [&](const TButtonControl* a, const TButtonControl* b) { return path(a) < path(b); });
   return stops;
 }
 
@@ -176,6 +176,7 @@ void TForm::Load(std::string_view description) {
   window.CheckAllUsed();
 
   controls_.clear();
+  design_.clear();
   for (std::size_t i = 1; i < sections.size(); ++i) {
     const IniSection& section = sections[i];
     Keys keys(section, ClassName());
@@ -185,12 +186,20 @@ void TForm::Load(std::string_view description) {
     std::unique_ptr<TControl> control;
     switch (keys.Choice("Kind", TControlKind::Button,
                         {{"TButton", TControlKind::Button},
+                         {"TCheckBox", TControlKind::CheckBox},
                          {"TPanel", TControlKind::Panel},
                          {"TImage", TControlKind::Image}})) {
       case TControlKind::Button: {
         auto button = std::make_unique<TButton>();
         button->OnClick = keys.Handler("OnClick", members.handlers_, ClassName());
         control = std::move(button);
+        break;
+      }
+      case TControlKind::CheckBox: {
+        auto box = std::make_unique<TCheckBox>();
+        box->OnClick = keys.Handler("OnClick", members.handlers_, ClassName());
+        box->Checked = keys.Boolean("Checked", false);
+        control = std::move(box);
         break;
       }
       case TControlKind::Panel: {
@@ -224,7 +233,9 @@ void TForm::Load(std::string_view description) {
     control->TabOrder = keys.Number("TabOrder", 0);
     control->Caption = keys.Text("Caption");
     control->Visible = keys.Boolean("Visible", true);
+    control->Enabled = keys.Boolean("Enabled", true);
     keys.CheckAllUsed();
+    design_.emplace_back(control->Top, !control->Parent && !control->Visible);
     controls_.push_back(std::move(control));
   }
 
@@ -248,7 +259,44 @@ int TForm::LowestVisibleBottom() const {
 
 void TForm::ShowControls(std::initializer_list<TControl*> controls, bool visible) {
   for (TControl* control : controls) control->Visible = visible;
-  Height = designHeight_ + std::max(0, LowestVisibleBottom() - designBottom_);
+
+  // The rows of controls that start hidden: bands of overlapping height,
+  // top down, each with the distance to the next.
+  struct Row {
+    int top, bottom;
+    bool shown;
+  };
+  std::vector<Row> rows;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const auto [top, optional] = design_[i];
+    if (!optional) continue;
+    const int bottom = top + controls_[i]->Height;
+    auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return top < r.bottom && r.top < bottom; });
+    if (row == rows.end()) {
+      rows.push_back({top, bottom, false});
+      row = rows.end() - 1;
+    }
+    row->top = std::min(row->top, top);
+    row->bottom = std::max(row->bottom, bottom);
+    row->shown = row->shown || controls_[i]->Visible;
+  }
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.top < b.top; });
+  // How far each row moves up: the pitch of every empty row above it.
+  std::vector<int> rise(rows.size(), 0);
+  for (std::size_t r = 1; r < rows.size(); ++r)
+    rise[r] = rise[r - 1] + (rows[r - 1].shown ? 0 : rows[r].top - rows[r - 1].top);
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const auto [top, optional] = design_[i];
+    if (!optional) continue;
+    std::size_t r = 0;
+    while (r + 1 < rows.size() && rows[r + 1].top <= top) ++r;
+    controls_[i]->Top = top - rise[r];
+  }
+  // A row shown counts whole, though only some of its controls show.
+  int bottom = LowestVisibleBottom();
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    if (rows[r].shown) bottom = std::max(bottom, rows[r].bottom - rise[r]);
+  Height = designHeight_ + std::max(0, bottom - designBottom_);
 }
 
 }  // namespace velthane

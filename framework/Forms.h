@@ -14,8 +14,10 @@
 //   Height=223                     ...
 //
 // A control may start hidden (Visible=False); the program shows it later
-// with TForm::ShowControls, and the window grows to hold it. The form's
-// OnCreate handler runs once the form is loaded, before its window is made.
+// with TForm::ShowControls, and the window grows to hold it. Such controls
+// come in rows below the rest: a row none of whose controls shows takes no
+// room, and the rows under it move up. The form's OnCreate handler runs
+// once the form is loaded, before its window is made.
 //
 // The description is checked here, once: anything the framework does not
 // know (a kind, a key, a value of a key with a fixed set of values, a
@@ -60,7 +62,7 @@ enum class TColor { clBtnFace, clWindowText, clBtnHighlight, clBtnShadow };
 enum class TPosition { poDesigned, poDesktopCenter };
 // What a control is, for back ends to switch on: a kind left out of a switch
 // is a compiler warning.
-enum class TControlKind { Button, Panel, Image };
+enum class TControlKind { Button, CheckBox, Panel, Image };
 
 class TControl : public TObject {
  public:
@@ -72,12 +74,26 @@ class TControl : public TObject {
   int TabOrder = 0;
   std::string Caption;
   bool Visible = true;
+  bool Enabled = true;  // a disabled control shows greyed and takes no input
 };
 
-class TButton : public TControl {
+// What the player clicks or presses: a tab stop, with a click handler.
+class TButtonControl : public TControl {
+ public:
+  TNotifyEvent OnClick;
+};
+
+class TButton : public TButtonControl {
  public:
   TControlKind Kind() const override { return TControlKind::Button; }
-  TNotifyEvent OnClick;
+};
+
+// A box the player ticks; the back end keeps Checked as the player leaves
+// it (OnClick runs after the change).
+class TCheckBox : public TButtonControl {
+ public:
+  TControlKind Kind() const override { return TControlKind::CheckBox; }
+  bool Checked = false;
 };
 
 class TPanel : public TControl {
@@ -138,15 +154,17 @@ class TForm : public TObject {
   TControl* FindControl(std::string_view name) const;
   // Controls that take the keyboard focus, in tab order: each parent's tab
   // order first, then the control's own.
-  std::vector<TButton*> TabStops() const;
+  std::vector<TButtonControl*> TabStops() const;
 
   // Builds the form from its description; see the top of this file.
   void Load(std::string_view description);
 
-  // Shows or hides controls of the window. The window's height follows: it
-  // grows by as much as the lowest control shown now lies below the lowest
-  // one the description shows, and never shrinks below the description's.
-  // (The back end catches up on Refresh, once the window is made.)
+  // Shows or hides controls of the window. The rows of controls that start
+  // hidden move up over the rows above them that show nothing; the window's
+  // height follows: it grows by as much as the lowest control shown now lies
+  // below the lowest one the description shows, and never shrinks below the
+  // description's. (The back end catches up on Refresh, once the window is
+  // made.)
   void ShowControls(std::initializer_list<TControl*> controls, bool visible);
 
  protected:
@@ -158,6 +176,8 @@ class TForm : public TObject {
   int LowestVisibleBottom() const;
 
   std::vector<std::unique_ptr<TControl>> controls_;
+  // The top of each control, and whether it starts hidden, as described.
+  std::vector<std::pair<int, bool>> design_;
   int designHeight_ = 0;
   int designBottom_ = 0;
 };

@@ -175,9 +175,13 @@ class FolderLock {
     Busy,         // another run kept one of them for the whole wait
     Unavailable,  // the system cannot lock one of them (a folder this user
                   // may not read, say); nothing is held
+    Cancelled,    // `waiting` said to stop waiting; nothing is held
   };
 
-  FolderLock(const std::string& path, std::chrono::milliseconds wait);
+  // `waiting` is called every few hundredths of a second while another run
+  // holds a folder (a window answers its events there); false ends the wait.
+  FolderLock(const std::string& path, std::chrono::milliseconds wait,
+             const std::function<bool()>& waiting = nullptr);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;

@@ -289,7 +289,8 @@ bool ProcessIsGone(std::uint64_t process) {
 
 }  // namespace sys
 
-FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds wait) {
+FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds wait,
+                       const std::function<bool()>& waiting) {
   // flock() on the folders themselves: no lock file, and the kernel lets go
   // when the process ends, however it ends. Each folder once (a link in the
   // same folder), in the order of their identities.
@@ -318,6 +319,10 @@ FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds wait) 
       if (errno != EWOULDBLOCK) return;
       if (std::chrono::steady_clock::now() >= deadline) {
         state_ = State::Busy;
+        return;
+      }
+      if (waiting && !waiting()) {
+        state_ = State::Cancelled;
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

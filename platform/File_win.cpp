@@ -320,7 +320,8 @@ std::wstring LockName(const std::string& folder) {
 
 }  // namespace
 
-FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds wait) {
+FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds wait,
+                       const std::function<bool()>& waiting) {
   // Named mutexes: no lock file, seen by every session's runs where the
   // global namespace allows it, and given up by the system when the process
   // ends, however it ends. Each folder once, in the order of their names.
@@ -337,8 +338,22 @@ FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds wait) 
       state_ = State::Unavailable;
       break;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    switch (::WaitForSingleObject(mutex, static_cast<DWORD>(std::max<std::int64_t>(left.count(), 0)))) {
+    // In slices when someone answers between them; whole otherwise.
+    DWORD got = WAIT_TIMEOUT;
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const std::int64_t remaining = std::max<std::int64_t>(left.count(), 0);
+      got = ::WaitForSingleObject(mutex, static_cast<DWORD>(waiting ? std::min<std::int64_t>(remaining, 20) : remaining));
+      if (got != WAIT_TIMEOUT || remaining == 0 || !waiting) break;
+      if (!waiting()) break;
+    }
+    if (got == WAIT_TIMEOUT && waiting && std::chrono::steady_clock::now() < deadline) {
+      state_ = State::Cancelled;
+      ::CloseHandle(mutex);
+      break;
+    }
+    switch (got) {
       case WAIT_OBJECT_0:
       case WAIT_ABANDONED:  // a run that was killed: the folder is ours now
         handles_.push_back(reinterpret_cast<std::intptr_t>(mutex));

@@ -87,7 +87,7 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
   const std::string backupPath = configPath + ".bak";
   platform::CopyOutcome backup;
   {
-    const FolderTurn<EFileWriteError> turn(configPath, configPath);
+    const FolderTurn<EFileWriteError> turn(configPath, configPath, display);
     if (!platform::FileExists(configPath)) {
       display.ShowMessage(messages::FileNotFound(configPath));
       return CommandOutcome::FileNotFound;
@@ -106,7 +106,7 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
 
 CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
   {
-    const FolderTurn<EIniFileException> turn(kIni, "Morrowind.ini");
+    const FolderTurn<EIniFileException> turn(kIni, "Morrowind.ini", display);
     if (!platform::FileExists(kIni)) {
       display.ShowMessage(std::string(messages::kIniNotFound));
       return CommandOutcome::FileNotFound;
@@ -153,7 +153,7 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
 CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& display) {
   const std::string backupPath = configPath + ".bak";
   {
-    const FolderTurn<EFileWriteError> turn(configPath, configPath);
+    const FolderTurn<EFileWriteError> turn(configPath, configPath, display);
     if (!platform::FileExists(configPath)) {
       display.ShowMessage(messages::FileNotFound(configPath));
       return CommandOutcome::FileNotFound;
@@ -180,6 +180,46 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
   }
   display.ShowMessage(messages::Restored(configPath, backupPath));
   return CommandOutcome::Done;
+}
+
+namespace {
+
+// The bytes of `path`, when it can be read whole.
+std::optional<std::string> ReadIfThere(const std::string& path) {
+  platform::FileContent content;
+  if (platform::ReadWholeFile(path, content) != platform::ReadOutcome::Read) return std::nullopt;
+  return std::move(content.bytes);
+}
+
+}  // namespace
+
+std::optional<std::string> FindOpenMwConfig() {
+  for (const std::string& place : platform::OpenMwConfigPlaces())
+    if (platform::FileExists(place)) return place;
+  return std::nullopt;
+}
+
+bool MorrowindIniUndoable() {
+  if (!platform::IsUsableCopy(kIniBackup) || platform::VirtualStoreCopyOf(kIni)) return false;
+  const std::optional<std::string> backup = ReadIfThere(kIniBackup);
+  const std::optional<std::string> current = ReadIfThere(kIni);
+  if (!backup || !current || !IsIniBackup(*backup) || !IsSingleByteText(*current)) return false;
+  for (const TranslationRow& row : TranslationTable()) {
+    if (!HasIniSection(*backup, row.section)) continue;
+    if (FindIniValue(*backup, row.section, row.key) != FindIniValue(*current, row.section, row.key)) return true;
+  }
+  return false;
+}
+
+bool OpenMwConfigUndoable(const std::string& configPath) {
+  const std::string backupPath = configPath + ".bak";
+  if (!platform::IsUsableCopy(backupPath, true)) return false;
+  const std::optional<std::string> backup = ReadIfThere(backupPath);
+  const std::optional<std::string> current = ReadIfThere(configPath);
+  if (!backup || !current || !IsText(*backup) || !IsText(*current)) return false;
+  std::vector<std::string> keys;
+  for (const TranslationRow& row : TranslationTable()) keys.push_back(FallbackKey(row.section, row.key));
+  return FallbackValues(*backup, keys) != FallbackValues(*current, keys);
 }
 
 namespace {

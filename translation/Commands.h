@@ -5,6 +5,7 @@
 // the file's folder to itself, and a failed write ends it with
 // EIniFileException (Morrowind.ini) or EFileWriteError (openmw.cfg).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,15 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display);
 
 // The same for an openmw.cfg and its openmw.cfg.bak.
 CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& display);
+
+// The user's openmw.cfg: the first of its standard places that has one.
+std::optional<std::string> FindOpenMwConfig();
+
+// Whether an undo would change anything: the backup is a usable one and at
+// least one of the 60 texts stands otherwise in the file than in it. Only
+// reads, and waits for no other run: an answer to show, not to act on.
+bool MorrowindIniUndoable();
+bool OpenMwConfigUndoable(const std::string& configPath);
 
 namespace messages {
 std::string FileNotFound(std::string_view file);

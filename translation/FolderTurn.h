@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/File.h"
+#include "translation/Translate.h"
 
 namespace velthane {
 
@@ -32,8 +33,12 @@ template <class WriteError>
 class FolderTurn {
  public:
   // `file`: the file's name as the player knows it, for the message.
-  FolderTurn(const std::string& path, std::string_view file) : lock_(path, FolderWait()) {
+  // `display` hears while the turn is awaited, and may give up.
+  FolderTurn(const std::string& path, std::string_view file, MessageDisplay& display)
+      : lock_(path, FolderWait(), [&display] { return display.Waiting(); }) {
     switch (lock_.state()) {
+      case platform::FolderLock::State::Cancelled:
+        throw ERunCancelled();
       case platform::FolderLock::State::Held:
         break;
       case platform::FolderLock::State::Busy:

@@ -3,6 +3,7 @@
 // up once as Morrowind.bak, write every row of the translation table into it,
 // and tell the player how it went.
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,16 @@ class MessageDisplay {
  public:
   virtual ~MessageDisplay() = default;
   virtual void ShowMessage(const std::string& text) = 0;
+  // Called again and again while another run holds the folder: a window
+  // answers its events here and says it is waiting. False gives up: the
+  // command then ends with ERunCancelled, nothing written.
+  virtual bool Waiting() { return true; }
+};
+
+// The player stopped waiting for another run; nothing was written.
+class ERunCancelled : public std::runtime_error {
+ public:
+  ERunCancelled() : std::runtime_error("cancelled") {}
 };
 
 enum class TranslateOutcome {

@@ -1,24 +1,37 @@
 #include "ui/Main.h"
 
 #include "framework/Application.h"
+#include "framework/ErrorText.h"
 #include "framework/Resources.h"
 #include "platform/File.h"
 #include "platform/UserFolders.h"
+#include "translation/Commands.h"
 #include "translation/Translate.h"
 
 namespace velthane {
 
 TMainForm* MainForm = nullptr;
 
-namespace {
+// What one command says, kept for the window to show; its waits are the
+// window's.
+class TMainForm::Display : public MessageDisplay {
+ public:
+  explicit Display(TMainForm& form) : form_(form) {}
+  void ShowMessage(const std::string& text) override { said = text; }
+  bool Waiting() override { return form_.Waiting(); }
+  std::string said;
 
-struct DialogDisplay : MessageDisplay {
-  void ShowMessage(const std::string& text) override { velthane::ShowMessage(text); }
+ private:
+  TMainForm& form_;
 };
 
-}  // namespace
-
 std::string messages::GameFolder(std::string_view folder) { return "Carpeta: " + std::string(folder); }
+
+std::string messages::ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::string text = "¿Quiere deshacer la traducción? Estos archivos volverán a tener los textos de su copia de seguridad:";
+  for (const auto& [file, backup] : files) text.append("\n\"").append(file).append("\", desde \"").append(backup).append("\"");
+  return text;
+}
 
 std::string messages::SeveralGames(std::size_t count) {
   return "Hay " + std::to_string(count) + " juegos instalados: elija uno";
@@ -34,17 +47,35 @@ void TMainForm::DeclareMembers(FormMembers& members) {
   members.Field("Button1", Button1);
   members.Field("Panel3", Panel3);
   members.Field("Carpeta", Carpeta);
+  members.Field("OpenMw", OpenMw);
+  members.Field("Deshacer", Deshacer);
   members.Handler("FormCreate", [this](TObject* sender) { FormCreate(sender); });
   members.Handler("TraducirClick", [this](TObject* sender) { TraducirClick(sender); });
   members.Handler("Button1Click", [this](TObject* sender) { Button1Click(sender); });
   members.Handler("CarpetaClick", [this](TObject* sender) { CarpetaClick(sender); });
+  members.Handler("DeshacerClick", [this](TObject* sender) { DeshacerClick(sender); });
 }
 
 void TMainForm::FormCreate(TObject*) {
   // Started in the game's folder: the window is the one it always was.
-  if (platform::FileExists(platform::InWorkingDirectory("Morrowind.ini"))) return;
+  if (platform::FileExists(platform::InWorkingDirectory("Morrowind.ini"))) {
+    ShowOffers();
+    return;
+  }
   ShowSearch(FindGames(SystemSearchPlaces()));
 }
+
+void TMainForm::ShowOffers() {
+  openMwConfig_ = FindOpenMwConfig();
+  openMwUndoable_ = openMwConfig_ && OpenMwConfigUndoable(*openMwConfig_);
+  // Before a game is chosen there is no Morrowind.ini to take back.
+  iniUndoable_ = (!searched_ || !gameFolder_.empty()) && EnterGameFolder() && MorrowindIniUndoable();
+  ShowControls({OpenMw}, openMwConfig_.has_value());
+  ShowControls({Deshacer}, iniUndoable_ || openMwUndoable_);
+  Refresh(*this);
+}
+
+bool TMainForm::EnterGameFolder() { return gameFolder_.empty() || platform::ChangeWorkingFolder(gameFolder_); }
 
 void TMainForm::ShowSearch(const GameSearch& search) {
   searched_ = true;
@@ -52,6 +83,7 @@ void TMainForm::ShowSearch(const GameSearch& search) {
   gameFolder_ = games_.size() == 1 ? games_.front() : std::string();
   ShowControls({Panel3, Carpeta}, true);
   ShowFolder();
+  ShowOffers();
 }
 
 void TMainForm::ShowWorkingFolder() {
@@ -60,6 +92,7 @@ void TMainForm::ShowWorkingFolder() {
   gameFolder_.clear();
   ShowControls({Panel3, Carpeta}, false);
   ShowFolder();
+  ShowOffers();
 }
 
 void TMainForm::ShowFolder() {
@@ -86,22 +119,110 @@ bool TMainForm::ChooseGame() {
   if (!folder) return false;
   gameFolder_ = *folder;
   ShowFolder();
+  ShowOffers();
   return true;
 }
 
 void TMainForm::TraducirClick(TObject*) {
   // Nothing is written before the player has said which game.
   if (searched_ && gameFolder_.empty() && !ChooseGame()) return;
-  // As if started in the game's folder; one that has gone since is not there.
-  if (!gameFolder_.empty() && !platform::ChangeWorkingFolder(gameFolder_)) {
-    ShowMessage(std::string(messages::kIniNotFound));
-    return;
-  }
-  DialogDisplay display;
-  Translate(display);
+  std::vector<std::function<void(MessageDisplay&)>> commands;
+  commands.emplace_back([this](MessageDisplay& display) {
+    // As if started in the game's folder; one that has gone since is not there.
+    if (!EnterGameFolder()) {
+      display.ShowMessage(std::string(messages::kIniNotFound));
+      return;
+    }
+    Translate(display);
+  });
+  if (OpenMw->Visible && OpenMw->Checked && openMwConfig_)
+    commands.emplace_back([config = *openMwConfig_](MessageDisplay& display) { TranslateOpenMwConfig(config, display); });
+  RunCommands(commands);
 }
 
-void TMainForm::Button1Click(TObject*) { Application.Terminate(); }
+void TMainForm::DeshacerClick(TObject*) {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::function<void(MessageDisplay&)>> commands;
+  if (iniUndoable_) {
+    files.emplace_back("Morrowind.ini", "Morrowind.bak");
+    commands.emplace_back([this](MessageDisplay& display) {
+      if (!EnterGameFolder()) {
+        display.ShowMessage(std::string(messages::kIniNotFound));
+        return;
+      }
+      UndoMorrowindIni(display);
+    });
+  }
+  if (openMwUndoable_ && openMwConfig_) {
+    files.emplace_back(*openMwConfig_, *openMwConfig_ + ".bak");
+    commands.emplace_back([config = *openMwConfig_](MessageDisplay& display) { UndoOpenMwConfig(config, display); });
+  }
+  if (commands.empty() || !ShowConfirmation(messages::ConfirmUndo(files))) return;
+  RunCommands(commands);
+}
+
+void TMainForm::RunCommands(const std::vector<std::function<void(MessageDisplay&)>>& commands) {
+  std::string report;
+  bool failed = false;
+  for (const auto& command : commands) {
+    Display display(*this);
+    try {
+      command(display);
+    } catch (const ERunCancelled&) {
+      break;  // nothing written by this one, nor by any after it
+    } catch (const std::exception& e) {
+      if (commands.size() == 1) {
+        EndWaiting();
+        ShowOffers();
+        throw;  // the error box, as ever
+      }
+      display.said = WithClosingFullStop(e.what());
+      failed = true;
+    }
+    if (!display.said.empty()) report.append(report.empty() ? "" : "\n\n").append(display.said);
+  }
+  EndWaiting();
+  ShowOffers();
+  if (report.empty()) return;
+  // A file that could not be written makes it an error, for all to see.
+  if (failed) throw std::runtime_error(report);
+  ShowMessage(report);
+}
+
+bool TMainForm::Waiting() {
+  if (!waiting_) {
+    waiting_ = true;
+    cancelled_ = false;
+    hint_ = Panel2->Caption;
+    exitCaption_ = Button1->Caption;
+    Panel2->Caption = messages::kWaiting;
+    Button1->Caption = messages::kCancel;
+    for (TControl* control : std::initializer_list<TControl*>{Traducir, Carpeta, OpenMw, Deshacer})
+      control->Enabled = false;
+    Refresh(*this);
+  }
+  Application.ProcessMessages();
+  return !cancelled_ && !Application.Terminated();
+}
+
+void TMainForm::EndWaiting() {
+  if (!waiting_) return;
+  waiting_ = false;
+  Panel2->Caption = hint_;
+  Button1->Caption = exitCaption_;
+  for (TControl* control : std::initializer_list<TControl*>{Traducir, Carpeta, OpenMw, Deshacer})
+    control->Enabled = true;
+  Refresh(*this);
+}
+
+void TMainForm::Button1Click(TObject*) {
+  // While waiting it is "Cancelar": the wait ends, the program stays.
+  if (waiting_) {
+    cancelled_ = true;
+    return;
+  }
+  Application.Terminate();
+}
 
 void TMainForm::CarpetaClick(TObject*) { ChooseGame(); }
 

@@ -1,14 +1,18 @@
 #pragma once
 // The main window: the banner, a hint, and the two buttons; and, when the
 // program was not started in the game's folder, the folder it works on and a
-// button to choose another.
+// button to choose another; when OpenMW's configuration is there, a box to
+// translate it too; when there is a translation to take back, "Deshacer".
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/Forms.h"
 #include "search/GameSearch.h"
+#include "translation/Translate.h"
 
 namespace velthane {
 
@@ -21,6 +25,8 @@ class TMainForm : public TForm {
   TButton* Button1 = nullptr;
   TPanel* Panel3 = nullptr;
   TButton* Carpeta = nullptr;
+  TCheckBox* OpenMw = nullptr;
+  TButton* Deshacer = nullptr;
 
   // Started where the working folder holds no Morrowind.ini, looks for the
   // game elsewhere.
@@ -28,6 +34,12 @@ class TMainForm : public TForm {
   void TraducirClick(TObject* Sender);
   void Button1Click(TObject* Sender);
   void CarpetaClick(TObject* Sender);
+  // Puts the original texts back, in every file that has a translation to
+  // take back, once the player has confirmed.
+  void DeshacerClick(TObject* Sender);
+
+  // Looks again at what the window offers: OpenMW's box and "Deshacer".
+  void ShowOffers();
 
   // Works on what the search found: the one game, or the one the player
   // picks from several (or from the system's folder chooser) before anything
@@ -47,10 +59,28 @@ class TMainForm : public TForm {
   // Asks which folder to work on; false when the player cancelled.
   bool ChooseGame();
   void ShowFolder();
+  // Makes the game's folder the working one; false when it has gone.
+  bool EnterGameFolder();
+
+  class Display;
+  friend class Display;
+  // Runs each file's command in turn (each a function of a display); one
+  // alone shows as it always did, several in one message, file by file.
+  void RunCommands(const std::vector<std::function<void(MessageDisplay&)>>& commands);
+  // While another run holds the folder: answers the window's events and
+  // says it is waiting; false once the player cancels or closes the window.
+  bool Waiting();
+  void EndWaiting();
 
   bool searched_ = false;             // the working folder is not the game's
   std::vector<std::string> games_;    // what the search found
   std::string gameFolder_;            // the one "Traducir" works on; none yet: ask
+  std::optional<std::string> openMwConfig_;  // the user's openmw.cfg, if there is one
+  bool iniUndoable_ = false;
+  bool openMwUndoable_ = false;
+  bool waiting_ = false;              // another run holds the folder
+  bool cancelled_ = false;            // the player stopped waiting
+  std::string hint_, exitCaption_;    // what waiting covers up
 };
 
 extern TMainForm* MainForm;
@@ -65,6 +95,10 @@ inline constexpr std::string_view kNoGameFound = "No se encontró el juego: elij
 inline constexpr std::string_view kWhichGame = "¿Qué juego quiere traducir?";
 inline constexpr std::string_view kOtherFolder = "Otra carpeta…";
 inline constexpr std::string_view kSelectGameFolder = "Elija la carpeta del juego, la que tiene Morrowind.ini";
+inline constexpr std::string_view kWaiting = "Esperando a que termine otra ejecución de Velthane…";
+inline constexpr std::string_view kCancel = "Cancelar";
+// The question before an undo, naming each file and its backup.
+std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files);
 }  // namespace messages
 
 }  // namespace velthane

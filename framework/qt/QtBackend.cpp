@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
@@ -294,6 +295,17 @@ class QtBackend : public Backend {
           widget = push;
           break;
         }
+        case TControlKind::CheckBox: {
+          auto* box = static_cast<TCheckBox*>(control.get());
+          auto* check = new QCheckBox(Q(box->Caption), parent);
+          check->setChecked(box->Checked);
+          QObject::connect(check, &QCheckBox::clicked, [box](bool checked) {
+            box->Checked = checked;
+            Application.Click(*box);
+          });
+          widget = check;
+          break;
+        }
         case TControlKind::Panel:
           widget = new PanelWidget(static_cast<const TPanel&>(*control), parent);
           break;
@@ -309,12 +321,13 @@ class QtBackend : public Backend {
       widget->setObjectName(Q(control->Name));
       widget->setGeometry(control->Left, control->Top, control->Width, control->Height);
       widget->setFocusPolicy(Qt::NoFocus);
+      widget->setEnabled(control->Enabled);
       if (!control->Visible) widget->hide();
       widgets_[control.get()] = widget;
     }
 
     QWidget* previous = nullptr;
-    for (TButton* stop : form.TabStops()) {
+    for (TButtonControl* stop : form.TabStops()) {
       QWidget* widget = widgets_.at(stop);
       widget->setFocusPolicy(Qt::StrongFocus);
       if (previous) {
@@ -344,12 +357,20 @@ class QtBackend : public Backend {
         case TControlKind::Button:
           static_cast<QPushButton*>(widget)->setText(Q(control->Caption));
           break;
+        case TControlKind::CheckBox: {
+          auto* check = static_cast<QCheckBox*>(widget);
+          check->setText(Q(control->Caption));
+          check->setChecked(static_cast<const TCheckBox&>(*control).Checked);
+          break;
+        }
         case TControlKind::Panel:
           static_cast<PanelWidget*>(widget)->Refresh();
           break;
         case TControlKind::Image:
           break;
       }
+      widget->setGeometry(control->Left, control->Top, control->Width, control->Height);
+      widget->setEnabled(control->Enabled);
       widget->setVisible(control->Visible);
     }
     static_cast<FormWindow&>(*window->second).FitOuterSize();
@@ -357,10 +378,23 @@ class QtBackend : public Backend {
 
   void Quit() override { QApplication::quit(); }
 
+  void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
   void ShowMessage(const std::string& title, const std::string& text) override {
+    MessageDialog("ShowMessage", title, text, {"Aceptar"}, 0);
+  }
+
+  bool ShowConfirmation(const std::string& title, const std::string& text) override {
+    return MessageDialog("ShowConfirmation", title, text, {"Sí", "No"}, 1) == 0;
+  }
+
+  // A message with a row of buttons under it, `focused` the default one:
+  // the index of the button pressed, or nothing (Esc, the close box).
+  std::optional<std::size_t> MessageDialog(const char* objectName, const std::string& title, const std::string& text,
+                                           const std::vector<std::string>& captions, std::size_t focused) {
     Centred<QDialog> dialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                          Qt::MSWindowsFixedSizeDialogHint);
-    dialog.setObjectName("ShowMessage");
+    dialog.setObjectName(objectName);
     dialog.setWindowTitle(Q(title));
     dialog.setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(&dialog);
@@ -370,12 +404,27 @@ class QtBackend : public Backend {
     // Short texts keep one line; long ones wrap at a comfortable width.
     const int wrapAt = 360;
     if (QFontMetrics(label->font()).horizontalAdvance(label->text()) > wrapAt) label->setFixedWidth(wrapAt);
-    auto* button = new QPushButton("Aceptar");
-    button->setDefault(true);
-    QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
     layout->addWidget(label);
-    layout->addWidget(button, 0, Qt::AlignHCenter);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    std::optional<std::size_t> pressed;
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+      auto* button = new QPushButton(Q(captions[i]));
+      button->setAutoDefault(true);  // Enter presses the focused one
+      if (i == focused) {
+        button->setDefault(true);
+        button->setFocus();
+      }
+      QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &pressed, i] {
+        pressed = i;
+        dialog.accept();
+      });
+      row->addWidget(button);
+    }
+    row->addStretch();
+    layout->addLayout(row);
     dialog.exec();
+    return pressed;
   }
 
   std::optional<std::size_t> ShowChoice(const std::string& title, const std::string& prompt,

@@ -231,11 +231,16 @@ class Win32Backend : public Backend {
       HWND parent = control->Parent ? handles_.at(control->Parent) : window.hwnd;
       const std::wstring caption = Widen(control->Caption);
       const wchar_t* cls = nullptr;
-      DWORD style = WS_CHILD | (control->Visible ? WS_VISIBLE : 0), exStyle = 0;
+      DWORD style = WS_CHILD | (control->Visible ? WS_VISIBLE : 0) | (control->Enabled ? 0 : WS_DISABLED);
+      DWORD exStyle = 0;
       switch (control->Kind()) {
         case TControlKind::Button:
           cls = L"BUTTON";
           style |= WS_TABSTOP | BS_PUSHBUTTON;
+          break;
+        case TControlKind::CheckBox:
+          cls = L"BUTTON";
+          style |= WS_TABSTOP | BS_AUTOCHECKBOX;
           break;
         case TControlKind::Panel:
           cls = kPanelClass;
@@ -255,12 +260,14 @@ class Win32Backend : public Backend {
       if (!hwnd) throw std::runtime_error("the control " + control->Name + " cannot be created");
       controls_[hwnd] = control.get();
       ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.font), FALSE);
+      if (control->Kind() == TControlKind::CheckBox && static_cast<const TCheckBox&>(*control).Checked)
+        ::SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
       handles_[control.get()] = hwnd;
       ++id;
     }
     // The dialog manager tabs in z-order: put the tab stops in tab order.
     HWND after = HWND_TOP;
-    for (TButton* stop : form.TabStops()) {
+    for (TButtonControl* stop : form.TabStops()) {
       HWND hwnd = handles_.at(stop);
       ::SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       after = hwnd;
@@ -288,9 +295,16 @@ class Win32Backend : public Backend {
     if (window == windows_.end()) return;  // not made yet: it will be made as the form is
     for (const auto& control : form.Controls()) {
       HWND hwnd = handles_.at(control.get());
-      if (control->Kind() == TControlKind::Button) ::SetWindowTextW(hwnd, Widen(control->Caption).c_str());
-      if (!control->Visible && ::GetFocus() == hwnd) ::SetFocus(window->second.firstStop);
+      if (control->Kind() == TControlKind::Button || control->Kind() == TControlKind::CheckBox)
+        ::SetWindowTextW(hwnd, Widen(control->Caption).c_str());
+      if (control->Kind() == TControlKind::CheckBox)
+        ::SendMessageW(hwnd, BM_SETCHECK, static_cast<const TCheckBox&>(*control).Checked ? BST_CHECKED : BST_UNCHECKED,
+                       0);
+      if ((!control->Visible || !control->Enabled) && ::GetFocus() == hwnd) FocusFirstAvailable(form);
+      ::SetWindowPos(hwnd, nullptr, control->Left, control->Top, control->Width, control->Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
       ::ShowWindow(hwnd, control->Visible ? SW_SHOWNA : SW_HIDE);
+      ::EnableWindow(hwnd, control->Enabled ? TRUE : FALSE);
       ::InvalidateRect(hwnd, nullptr, TRUE);
     }
     ::SetWindowPos(window->second.hwnd, nullptr, 0, 0, form.Width, form.Height,
@@ -299,7 +313,26 @@ class Win32Backend : public Backend {
 
   void Quit() override { ::PostQuitMessage(0); }
 
-  void ShowMessage(const std::string& title, const std::string& text) override;
+  void ProcessMessages() override {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        ::PostQuitMessage(static_cast<int>(msg.wParam));  // the main loop's to end on
+        return;
+      }
+      if (PreTranslate(msg)) continue;
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+
+  bool ShowConfirmation(const std::string& title, const std::string& text) override {
+    return MessageDialog(title, text, {{L"Sí", IDYES}, {L"No", IDNO}}, IDNO) == IDYES;
+  }
+
+  void ShowMessage(const std::string& title, const std::string& text) override {
+    MessageDialog(title, text, {{L"Aceptar", IDOK}}, IDOK);
+  }
   std::optional<std::size_t> ShowChoice(const std::string& title, const std::string& prompt,
                                         const std::vector<std::string>& items) override;
   std::optional<std::string> SelectDirectory(const std::string& title) override;
@@ -392,8 +425,11 @@ class Win32Backend : public Backend {
     switch (message) {
       case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && lParam) {
-          TControl* control = gBackend->ControlAt(reinterpret_cast<HWND>(lParam));
-          if (control && control->Kind() == TControlKind::Button) Application.Click(static_cast<TButton&>(*control));
+          HWND sender = reinterpret_cast<HWND>(lParam);
+          TControl* control = gBackend->ControlAt(sender);
+          if (control && control->Kind() == TControlKind::CheckBox)
+            static_cast<TCheckBox&>(*control).Checked = ::SendMessageW(sender, BM_GETCHECK, 0, 0) == BST_CHECKED;
+          if (auto* button = dynamic_cast<TButtonControl*>(control)) Application.Click(*button);
         }
         return 0;  // Esc's IDCANCEL and Enter's IDOK land here too, and do nothing
       case WM_ERASEBKGND:
@@ -465,7 +501,9 @@ class Win32Backend : public Backend {
   static LRESULT MessageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     int command = 0;
     if (message == WM_CLOSE) command = IDCANCEL;
-    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) command = LOWORD(wParam);
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDYES ||
+                                  LOWORD(wParam) == IDNO))
+      command = LOWORD(wParam);
     if (message == WM_COMMAND && HIWORD(wParam) == LBN_DBLCLK) command = IDOK;
     if (command) {
       const auto choice = gBackend->openChoices_.find(hwnd);
@@ -481,9 +519,24 @@ class Win32Backend : public Backend {
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
   }
 
-  // Runs `dialog` modally until MessageProc ends it; returns how (IDOK or
-  // IDCANCEL; 0 when the program was told to quit meanwhile).
+  // Runs `dialog` modally until MessageProc ends it; returns how (the ID of
+  // the button pressed, IDCANCEL for Esc and the close box; 0 when the
+  // program was told to quit meanwhile).
   int RunModal(HWND dialog, HWND owner, HWND focus);
+
+  // A message with a row of buttons (caption, ID), centred under it; the
+  // one with ID `focused` has the focus first. Returns as RunModal does.
+  int MessageDialog(const std::string& title, const std::string& text,
+                    const std::vector<std::pair<std::wstring, int>>& buttons, int focused);
+
+  // Gives the focus to the first tab stop that can take it.
+  void FocusFirstAvailable(const TForm& form) {
+    for (TButtonControl* stop : form.TabStops())
+      if (stop->Visible && stop->Enabled) {
+        ::SetFocus(handles_.at(stop));
+        return;
+      }
+  }
 
   std::map<const TForm*, Window> windows_;
   // Each window the back end made for a control, and only those.
@@ -514,13 +567,14 @@ HWND CreateDialogWindow(const std::string& title, HWND owner, int clientWidth, i
   return dialog;
 }
 
-void Win32Backend::ShowMessage(const std::string& title, const std::string& text) {
+int Win32Backend::MessageDialog(const std::string& title, const std::string& text,
+                                const std::vector<std::pair<std::wstring, int>>& buttons, int focused) {
   const std::wstring message = Widen(text);
   HWND owner = mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
   HFONT font = owner ? FontFor(owner) : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 
   // Size the text: one line when it fits, wrapped at a comfortable width otherwise.
-  constexpr int kMargin = 12, kWrapAt = 360, kButtonWidth = 75, kButtonHeight = 23;
+  constexpr int kMargin = 12, kWrapAt = 360, kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 6;
   HDC dc = ::GetDC(nullptr);
   HGDIOBJ oldFont = ::SelectObject(dc, font);
   RECT textRect{0, 0, kWrapAt, 0};
@@ -528,19 +582,27 @@ void Win32Backend::ShowMessage(const std::string& title, const std::string& text
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   ::SelectObject(dc, oldFont);
   ::ReleaseDC(nullptr, dc);
-  const int clientWidth = std::max<int>(textRect.right, kButtonWidth) + 2 * kMargin;
+  const int count = static_cast<int>(buttons.size());
+  const int rowWidth = count * kButtonWidth + (count - 1) * kButtonGap;
+  const int clientWidth = std::max<int>(textRect.right, rowWidth) + 2 * kMargin;
   const int clientHeight = textRect.bottom + kButtonHeight + 3 * kMargin;
   HWND dialog = CreateDialogWindow(title, owner, clientWidth, clientHeight);
   HWND label = ::CreateWindowExW(0, L"STATIC", message.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                                  kMargin, kMargin, textRect.right, textRect.bottom, dialog,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMessageTextId)), Instance(), nullptr);
-  HWND button = ::CreateWindowExW(0, L"BUTTON", L"Aceptar", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                                  (clientWidth - kButtonWidth) / 2, textRect.bottom + 2 * kMargin, kButtonWidth,
-                                  kButtonHeight, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
-                                  Instance(), nullptr);
   ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  RunModal(dialog, owner, button);
+  HWND focus = nullptr;
+  int x = (clientWidth - rowWidth) / 2;
+  for (const auto& [caption, id] : buttons) {
+    HWND button = ::CreateWindowExW(
+        0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | (id == focused ? BS_DEFPUSHBUTTON : 0), x,
+        textRect.bottom + 2 * kMargin, kButtonWidth, kButtonHeight, dialog,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
+    ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (id == focused) focus = button;
+    x += kButtonWidth + kButtonGap;
+  }
+  return RunModal(dialog, owner, focus);
 }
 
 int Win32Backend::RunModal(HWND dialog, HWND owner, HWND focus) {
@@ -558,7 +620,17 @@ int Win32Backend::RunModal(HWND dialog, HWND owner, HWND focus) {
       quit = true;
       break;
     }
-    // Enter and Esc become IDOK and IDCANCEL here.
+    // Enter presses the focused button; elsewhere Enter and Esc become IDOK
+    // and IDCANCEL here.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+      HWND focused = ::GetFocus();
+      wchar_t cls[8] = {};
+      if (focused && ::GetParent(focused) == dialog && ::GetClassNameW(focused, cls, 8) &&
+          ::lstrcmpiW(cls, L"Button") == 0) {
+        ::SendMessageW(focused, BM_CLICK, 0, 0);
+        continue;
+      }
+    }
     if (::IsDialogMessageW(dialog, &msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);

@@ -57,8 +57,36 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownVisibility", "Visible=False", "Visible=No", "unknown Visible No"},
         BrokenCase{"UnknownEllipsis", "EllipsisPosition=epPathEllipsis", "EllipsisPosition=epMiddle",
                    "unknown EllipsisPosition epMiddle"},
+        BrokenCase{"UnknownChecked", "Kind=TCheckBox", "Kind=TCheckBox\nChecked=Yes", "unknown Checked Yes"},
         BrokenCase{"UnknownCreateHandler", "OnCreate=FormCreate", "OnCreate=FormShow", "has no handler FormShow"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The rows below the buttons: a row that shows nothing takes no room, the
+// rows under it move up, and the window is as tall as the rows shown.
+TEST(OptionalRows, CloseUpAndTheWindowFollows) {
+  struct Case {
+    bool folder, openMw, undo;
+    int undoTop, height;
+  };
+  const int pitch = 32;  // from one row's top to the next's
+  for (const Case c : {Case{false, false, false, 216, 223}, Case{true, false, false, 216, 223 + pitch},
+                       Case{false, false, true, 216 - pitch, 223 + pitch},
+                       Case{false, true, false, 216 - pitch, 223 + pitch},
+                       Case{true, true, true, 216, 223 + 2 * pitch}, Case{true, false, false, 216, 223 + pitch}}) {
+    TMainForm form;
+    form.Load(TMainForm::Description());
+    form.ShowControls({form.Panel3, form.Carpeta}, c.folder);
+    form.ShowControls({form.OpenMw}, c.openMw);
+    form.ShowControls({form.Deshacer}, c.undo);
+    const std::string what = std::to_string(c.folder) + std::to_string(c.openMw) + std::to_string(c.undo);
+    EXPECT_EQ(form.Height, c.height) << what;
+    if (c.undo) {
+      EXPECT_EQ(form.Deshacer->Top, c.undoTop) << what;
+    }
+    EXPECT_EQ(form.Deshacer->Top - form.OpenMw->Top, -4) << what << ": the row came apart";
+    EXPECT_EQ(form.Carpeta->Top, 184) << what << ": a row moved down";
+  }
+}
 
 }  // namespace
 }  // namespace velthane

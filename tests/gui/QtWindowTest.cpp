@@ -142,6 +142,44 @@ test::SeenSearch PressTraducirAnswering(std::optional<std::size_t> pick) {
   return seen;
 }
 
+// Clicks the control named `name` and deals with what follows; see
+// test::ClickControl.
+test::SeenClick ClickAnswering(const char* name, bool yes, bool cancelWait) {
+  test::SeenClick seen;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (modal->property("velthaneSeen").toBool()) return;
+      modal->setProperty("velthaneSeen", true);
+      if (modal->objectName() != "ShowConfirmation") {
+        seen.dialogs.push_back(ReadAndClose(modal));
+        return;
+      }
+      SeenDialog question;
+      question.title = modal->windowTitle().toStdString();
+      for (QLabel* label : modal->findChildren<QLabel*>()) question.text = label->text().toStdString();
+      for (QPushButton* push : modal->findChildren<QPushButton*>()) {
+        question.buttons.push_back(push->text().toStdString());
+        if (push->text() == (yes ? "Sí" : "No")) QMetaObject::invokeMethod(push, "click", Qt::QueuedConnection);
+      }
+      seen.dialogs.push_back(question);
+      return;
+    }
+    const bool waiting = MainForm->Panel2->Caption == messages::kWaiting &&
+                         Control<QPushButton>("Button1")->text() == "Cancelar" && !Control("Traducir")->isEnabled();
+    if (waiting && !seen.sawWaiting) {
+      seen.sawWaiting = true;
+      if (cancelWait) QTest::mouseClick(Control<QAbstractButton>("Button1"), Qt::LeftButton);
+    }
+  });
+  poll.start(10);
+  QTest::mouseClick(Control<QAbstractButton>(name), Qt::LeftButton);
+  poll.stop();
+  return seen;
+}
+
+bool Shown(const char* name) { return Control(name)->isVisible(); }
+
 using MainWindow = test::MainWindowTest;
 
 TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
@@ -266,6 +304,26 @@ TEST_F(MainWindow, WithNoGameTheFolderChooserLeadsToTheFolderPicked) {
   ASSERT_TRUE(seen.has_value());
   EXPECT_EQ(seen->text, messages::kIniNotFound);
   EXPECT_TRUE(test::ListFolder(home / "vacia").empty());
+}
+
+TEST_F(MainWindow, UndoesAndDoesOpenMwFromTheWindow) {
+  ASSERT_TRUE(InEventLoop([] {
+    test::CheckUndoAndOpenMw([](const char* name, bool yes, bool cancel) { return ClickAnswering(name, yes, cancel); },
+                             Shown);
+  }));
+}
+
+TEST_F(MainWindow, AnswersWhileAnotherRunHoldsTheFolder) {
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "waited out");
+    test::CheckBusyFolder(
+        [](const char* name, bool yes, bool cancelWait) {
+          test::SeenClick seen;
+          EXPECT_TRUE(InEventLoop([&] { seen = ClickAnswering(name, yes, cancelWait); }));
+          return seen;
+        },
+        cancel);
+  }
 }
 
 TEST_F(MainWindow, SalirEndsTheEventLoop) {

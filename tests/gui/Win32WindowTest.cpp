@@ -153,10 +153,8 @@ HWND OpenDialog() {
   return found;
 }
 
-// Reads the open modal dialog, once, and closes it with Enter.
-void CALLBACK ReadDialog(HWND, UINT, UINT_PTR, DWORD) {
-  HWND dialog = OpenDialog();
-  if (!dialog || gSeen) return;
+// What a dialog shows.
+SeenDialog Read(HWND dialog) {
   SeenDialog seen;
   seen.title = Text(dialog);
   seen.blocksMainWindow = !::IsWindowEnabled(Window());
@@ -173,9 +171,55 @@ void CALLBACK ReadDialog(HWND, UINT, UINT_PTR, DWORD) {
       seen.text = Text(child);
     }
   }
-  gSeen = seen;
+  return seen;
+}
+
+// Reads the open modal dialog, once, and closes it with Enter.
+void CALLBACK ReadDialog(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = OpenDialog();
+  if (!dialog || gSeen) return;
+  gSeen = Read(dialog);
   ::PostMessageW(::GetFocus() ? ::GetFocus() : dialog, WM_KEYDOWN, VK_RETURN, 0);
 }
+
+// Clicks a control and deals with what follows; see test::ClickControl.
+test::SeenClick gClick;
+bool gYes = false;
+bool gCancelWait = false;
+
+void CALLBACK AnswerAll(HWND, UINT, UINT_PTR, DWORD) {
+  if (HWND dialog = OpenDialog()) {
+    if (::GetPropW(dialog, L"VelthaneSeen")) return;
+    ::SetPropW(dialog, L"VelthaneSeen", reinterpret_cast<HANDLE>(1));
+    const SeenDialog seen = Read(dialog);
+    gClick.dialogs.push_back(seen);
+    if (seen.buttons == std::vector<std::string>{"Sí", "No"}) {
+      HWND answer = ::FindWindowExW(dialog, nullptr, L"Button", gYes ? L"Sí" : L"No");
+      ::PostMessageW(answer, BM_CLICK, 0, 0);
+    } else {
+      ::PostMessageW(::GetFocus() ? ::GetFocus() : dialog, WM_KEYDOWN, VK_RETURN, 0);
+    }
+    return;
+  }
+  const bool waiting = MainForm->Panel2->Caption == messages::kWaiting && Text(Control("Button1")) == "Cancelar" &&
+                       !::IsWindowEnabled(Control("Traducir"));
+  if (waiting && !gClick.sawWaiting) {
+    gClick.sawWaiting = true;
+    if (gCancelWait) ::PostMessageW(Control("Button1"), BM_CLICK, 0, 0);
+  }
+}
+
+test::SeenClick ClickAnswering(const char* name, bool yes, bool cancelWait) {
+  gClick = {};
+  gYes = yes;
+  gCancelWait = cancelWait;
+  const UINT_PTR poll = ::SetTimer(nullptr, 0, 20, AnswerAll);
+  ::SendMessageW(Control(name), BM_CLICK, 0, 0);
+  ::KillTimer(nullptr, poll);
+  return gClick;
+}
+
+bool Shown(const char* name) { return ::IsWindowVisible(Control(name)); }
 
 // Clicks `button` and reads the modal dialog it opens.
 std::optional<SeenDialog> ClickAndReadDialog(HWND button) {
@@ -340,6 +384,23 @@ TEST_F(MainWindow, WithNoGameTheFolderChooserLeadsToTheFolderPicked) {
   ASSERT_TRUE(seen.has_value());
   EXPECT_EQ(seen->text, messages::kIniNotFound);
   EXPECT_TRUE(test::ListFolder(home / "vacia").empty());
+}
+
+TEST_F(MainWindow, UndoesAndDoesOpenMwFromTheWindow) {
+  ASSERT_TRUE(InEventLoop([] { test::CheckUndoAndOpenMw(ClickAnswering, Shown); }));
+}
+
+TEST_F(MainWindow, AnswersWhileAnotherRunHoldsTheFolder) {
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "waited out");
+    test::CheckBusyFolder(
+        [](const char* name, bool yes, bool cancelWait) {
+          test::SeenClick seen;
+          EXPECT_TRUE(InEventLoop([&] { seen = ClickAnswering(name, yes, cancelWait); }));
+          return seen;
+        },
+        cancel);
+  }
 }
 
 TEST_F(MainWindow, SalirEndsTheEventLoop) {

@@ -12,11 +12,19 @@
 #include <vector>
 
 #include "framework/Application.h"
+#include "framework/ErrorText.h"
 #include "platform/File.h"
 #include "search/GameSearch.h"
 #include "support/TestFiles.h"
+#include "translation/Commands.h"
+#include "translation/FolderTurn.h"
 #include "translation/Translate.h"
 #include "ui/Main.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace velthane::test {
 
@@ -27,6 +35,11 @@ class MainWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (MainForm) return;
+#ifndef _WIN32
+    // No player's OpenMW configuration is looked at: the window would offer it.
+    static const std::string noHome = (std::filesystem::temp_directory_path() / "velthane-no-home").string();
+    static ScopedEnvironment home("HOME", noHome.c_str()), config("XDG_CONFIG_HOME", noHome.c_str());
+#endif
     ScratchFolder game;
     WriteBytes(game / "Morrowind.ini", "[General]\r\n");
     Application.Initialize();
@@ -190,6 +203,170 @@ inline void CheckSearchOutcome(const SearchCase& c,
   EXPECT_TRUE(ListFolder(home / "inicio").empty()) << "wrote in the working folder";
   EXPECT_EQ(MainForm->Height, designHeight);
   EXPECT_FALSE(MainForm->Panel3->Visible || MainForm->Carpeta->Visible);
+}
+
+// What a test saw while a click on a control ran.
+struct SeenClick {
+  std::vector<SeenDialog> dialogs;  // each modal dialog, in order
+  // The window answered its events during the click and said it was
+  // waiting: the hint, "Cancelar", and "Traducir" greyed.
+  bool sawWaiting = false;
+};
+
+// How a back end's test clicks the control named `control`, reading each
+// modal dialog that follows and answering it: a question with "Sí" when
+// `yes`, "No" otherwise; anything else with Enter. With `cancelWait`,
+// "Cancelar" is clicked as soon as the window is seen waiting.
+using ClickControl = std::function<SeenClick(const char* control, bool yes, bool cancelWait)>;
+// Whether the back end shows the control named so.
+using ControlShown = std::function<bool(const char* control)>;
+
+// The user's openmw.cfg where the program looks for it, made for a test
+// and removed after.
+class PlayersOpenMwConfig {
+ public:
+  explicit PlayersOpenMwConfig([[maybe_unused]] const std::filesystem::path& scratch) {
+#ifdef _WIN32
+    const char* profile = std::getenv("USERPROFILE");
+    folder_ = std::filesystem::path(profile ? profile : "") / "Documents" / "My Games" / "OpenMW";
+    if (!profile || std::filesystem::exists(folder_)) return;  // a real one: leave it be
+    std::filesystem::create_directories(folder_);
+#else
+    folder_ = scratch / "openmw";
+    config_.emplace("XDG_CONFIG_HOME", scratch.string().c_str());
+    std::filesystem::create_directories(folder_);
+#endif
+    made_ = true;
+  }
+  ~PlayersOpenMwConfig() {
+#ifdef _WIN32
+    if (made_) std::filesystem::remove_all(folder_);
+#endif
+  }
+  bool made() const { return made_; }
+  std::filesystem::path path() const { return folder_ / "openmw.cfg"; }
+
+ private:
+  std::filesystem::path folder_;
+  std::optional<ScopedEnvironment> config_;
+  bool made_ = false;
+};
+
+// The window offers OpenMW's file when it is there and "Deshacer" only when
+// there is a translation to take back; "Traducir" with the box ticked does
+// both files, "Deshacer" asks first and puts both back, keeping a line the
+// player changed afterwards.
+inline void CheckUndoAndOpenMw(const ClickControl& click, const ControlShown& shown) {
+  namespace fs = std::filesystem;
+  ScratchFolder game;
+  fs::create_directory(game / "ajustes");
+  PlayersOpenMwConfig openMw(game / "ajustes");
+  if (!openMw.made()) GTEST_SKIP() << "a real OpenMW configuration is there";
+  const std::string ini = Fixture("game-like.ini"), config = Fixture("openmw.cfg");
+  WriteBytes(game / "Morrowind.ini", ini);
+  WriteBytes(openMw.path(), config);
+  const std::string configPath = platform::TidyPath(openMw.path().string());
+
+  MainForm->ShowWorkingFolder();
+  EXPECT_TRUE(shown("OpenMw"));
+  EXPECT_FALSE(shown("Deshacer")) << "offered with nothing to undo";
+
+  click("OpenMw", false, false);
+  SeenClick translated = click("Traducir", false, false);
+  ASSERT_EQ(translated.dialogs.size(), 1u);
+  EXPECT_EQ(translated.dialogs[0].text, messages::Translated(platform::CopyOutcome::Copied) + "\n\n" +
+                                            messages::Translated(platform::CopyOutcome::Copied, configPath,
+                                                                 configPath + ".bak"));
+  EXPECT_EQ(ReadBytes(game / "Morrowind.ini"), Fixture("game-like.translated.ini"));
+  EXPECT_EQ(ReadBytes(openMw.path()), Fixture("openmw.translated.cfg"));
+  EXPECT_TRUE(shown("Deshacer"));
+
+  // The player changes a line of their own afterwards.
+  std::string changed = ReadBytes(game / "Morrowind.ini");
+  changed.replace(changed.find("Subtitles=1"), 11, "Subtitles=0");
+  WriteBytes(game / "Morrowind.ini", changed);
+
+  const std::string question =
+      messages::ConfirmUndo({{"Morrowind.ini", "Morrowind.bak"}, {configPath, configPath + ".bak"}});
+  SeenClick declined = click("Deshacer", false, false);
+  ASSERT_EQ(declined.dialogs.size(), 1u);
+  EXPECT_EQ(declined.dialogs[0].text, question);
+  EXPECT_EQ(declined.dialogs[0].buttons, (std::vector<std::string>{"Sí", "No"}));
+  EXPECT_EQ(ReadBytes(game / "Morrowind.ini"), changed) << "changed without a yes";
+
+  SeenClick undone = click("Deshacer", true, false);
+  ASSERT_EQ(undone.dialogs.size(), 2u);
+  EXPECT_EQ(undone.dialogs[0].text, question);
+  EXPECT_EQ(undone.dialogs[1].text, messages::Restored("Morrowind.ini", "Morrowind.bak") + "\n\n" +
+                                        messages::Restored(configPath, configPath + ".bak"));
+  // The section the game's file lacked altogether stays as translated: the
+  // backup has nothing to put back there.
+  const std::string translatedIni = Fixture("game-like.translated.ini");
+  std::string expected = ini + translatedIni.substr(translatedIni.find("\r\n[Question 10]"));
+  expected.replace(expected.find("Subtitles=1"), 11, "Subtitles=0");
+  EXPECT_EQ(ReadBytes(game / "Morrowind.ini"), expected);
+  EXPECT_EQ(ReadBytes(openMw.path()), config);
+  EXPECT_FALSE(shown("Deshacer")) << "offered again with nothing left to undo";
+
+  MainForm->OpenMw->Checked = false;  // as it was, for the tests after
+  MainForm->ShowControls({MainForm->OpenMw, MainForm->Deshacer}, false);
+  Refresh(*MainForm);
+}
+
+// Another run holds the game's folder for the whole (shortened) wait
+// (`cancel`: the player gives up first): the window keeps answering and says
+// it is waiting, then says another run has the folder (or nothing, when
+// cancelled); nothing is written, and the window is as it was.
+inline void CheckBusyFolder(const ClickControl& click, bool cancel) {
+  namespace fs = std::filesystem;
+  ScratchFolder game;
+  const std::string original = "[General]\r\nx=1\r\n";
+  WriteBytes(game / "Morrowind.ini", original);
+  const ScopedEnvironment wait("VELTHANE_FOLDER_WAIT_MS", cancel ? "20000" : "1500");
+
+  // The other run: another thread, as a lock is its holder's.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool held = false, done = false;
+  std::thread other([&] {
+    const platform::FolderLock lock((game / "Morrowind.ini").string(), std::chrono::milliseconds(0));
+    std::unique_lock<std::mutex> guard(mutex);
+    held = lock.state() == platform::FolderLock::State::Held;
+    done = !held;
+    changed.notify_all();
+    changed.wait(guard, [&] { return done; });
+  });
+  {
+    std::unique_lock<std::mutex> guard(mutex);
+    changed.wait(guard, [&] { return held || done; });
+  }
+  ASSERT_TRUE(held) << "the test's own lock was not taken";
+
+  MainForm->ShowWorkingFolder();
+  const auto started = std::chrono::steady_clock::now();
+  const SeenClick seen = click("Traducir", false, cancel);
+  const auto took = std::chrono::steady_clock::now() - started;
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    done = true;
+  }
+  changed.notify_all();
+  other.join();
+
+  EXPECT_TRUE(seen.sawWaiting) << "the window did not answer, or did not say it was waiting";
+  if (cancel) {
+    EXPECT_TRUE(seen.dialogs.empty()) << seen.dialogs[0].text;
+    EXPECT_LT(took, std::chrono::seconds(15)) << "Cancelar did not end the wait";
+  } else {
+    ASSERT_EQ(seen.dialogs.size(), 1u);
+    EXPECT_EQ(seen.dialogs[0].text, WithClosingFullStop(messages::FolderBusy("Morrowind.ini")));
+    EXPECT_TRUE(seen.dialogs[0].stopIcon);
+  }
+  EXPECT_EQ(ReadBytes(game / "Morrowind.ini"), original);
+  EXPECT_FALSE(fs::exists(game / "Morrowind.bak"));
+  EXPECT_EQ(MainForm->Button1->Caption, "Salir");
+  EXPECT_TRUE(MainForm->Traducir->Enabled);
+  EXPECT_EQ(MainForm->Panel2->Caption, "Presione el botón \"Traducir\" para traducir el \"Morrowind.ini\"");
 }
 
 }  // namespace velthane::test
