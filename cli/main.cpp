@@ -34,9 +34,9 @@ constexpr std::string_view kUsageLine =
     "uso: velthane-cli [-C CARPETA] [--openmw[=ARCHIVO]] [--undo] [--find] [--help] [--version]";
 
 constexpr std::string_view kHelp =
-    "Traduce al español los textos de Morrowind.ini (las preguntas de creación del\n"
-    "personaje y los textos de subida de nivel). La primera vez guarda una copia\n"
-    "del archivo original como Morrowind.bak.\n"
+    "Traduce al español los textos del Morrowind.ini de la carpeta actual (las\n"
+    "preguntas de creación del personaje y los textos de subida de nivel). La\n"
+    "primera vez guarda una copia del archivo original como Morrowind.bak.\n"
     "\n"
     "  -C CARPETA          trabaja en CARPETA en lugar de la carpeta actual\n"
     "  --openmw[=ARCHIVO]  escribe los textos en el openmw.cfg de OpenMW: el del\n"

@@ -131,7 +131,9 @@ TEST(OpenMw, SaysWhereItLookedWhenTheUsersFileIsNowhere) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err, "No se encontró el openmw.cfg de OpenMW; se buscó en \"" +
                          (config / "openmw" / kConfig).string() + "\", \"" +
-                         (folder / ".var/app/org.openmw.OpenMW/config/openmw" / kConfig).string() + "\"\n");
+                         (folder / ".var/app/org.openmw.OpenMW/config/openmw" / kConfig).string() +
+                         "\". Abra una vez el lanzador de OpenMW para que lo cree, o indique el archivo con "
+                         "--openmw=ARCHIVO\n");
   EXPECT_EQ(ListFolder(folder.path()), Names{});
 }
 #else

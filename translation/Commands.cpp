@@ -254,7 +254,7 @@ std::string messages::Restored(std::string_view file, std::string_view backup) {
 std::string messages::OpenMwConfigNotFound(const std::vector<std::string>& places) {
   std::string message = "No se encontró el openmw.cfg de OpenMW; se buscó en";
   for (std::size_t i = 0; i < places.size(); ++i) message.append(Join({i ? ", \"" : " \"", places[i], "\""}));
-  return message;
+  return message.append(". Abra una vez el lanzador de OpenMW para que lo cree, o indique el archivo con --openmw=ARCHIVO");
 }
 
 }  // namespace velthane

@@ -86,9 +86,10 @@ std::chrono::milliseconds FolderWait() {
 }
 
 std::string messages::GameReadsAnotherCopy(std::string_view copy) {
-  std::string message = "No se ha cambiado nada: el juego no lee este \"Morrowind.ini\" sino la copia que Windows guarda en \"";
+  std::string message =
+      "No se ha cambiado nada: el juego no lee este \"Morrowind.ini\", sino la copia que Windows guarda en \"";
   return message.append(copy).append(
-      "\". Usa la versión de 32 bits de Velthane (x86\\velthane.exe), a la que Windows da esa misma copia");
+      "\". Use la versión de 32 bits de Velthane (x86\\velthane.exe), que trabaja sobre esa misma copia");
 }
 
 TranslateOutcome Translate(MessageDisplay& display) {

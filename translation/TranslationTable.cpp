@@ -17,7 +17,7 @@ constexpr TranslationRow kRows[] = {
     {"Question 1", "AnswerTwo",
      cp1252<"¿Usas hierbas de tu zurrón para dormirlo?">},
     {"Question 1", "AnswerThree",
-     cp1252<"¿Dejas que los acontecimientos sigan su curso natural y aprovechas la ocasión para estudiar a un animal extraño que nunca habías visto?">},
+     cp1252<"¿Dejas que los acontecimientos sigan su curso natural y aprovechas la ocasión para estudiar a ese extraño animal, que nunca habías visto?">},
 
     {"Question 2", "Question",
      cp1252<"Una tarde de verano, tu padre te deja elegir entre varias tareas.">},
@@ -44,7 +44,7 @@ constexpr TranslationRow kRows[] = {
     {"Question 4", "AnswerTwo",
      cp1252<"Los súbditos leales al rey no tienen nada que temer de un Telépata. Es importante contar con un modo de descubrir a asesinos y espías antes de que sea demasiado tarde.">},
     {"Question 4", "AnswerThree",
-     cp1252<"En estos tiempos es un mal necesario. Aunque la idea no te guste del todo, un Telépata podría tener sus ventajas en tiempos de guerra o para demostrar la inocencia de alguien acusado de un crimen.">},
+     cp1252<"En estos tiempos es un mal necesario. Aunque la idea no te guste del todo, un Telépata podría tener sus ventajas en época de guerra o para demostrar la inocencia de alguien acusado de un crimen.">},
 
     {"Question 5", "Question",
      cp1252<"Tu madre te manda al mercado con una lista de cosas que comprar. Al terminar te das cuenta de que un tendero, al cobrarte uno de los artículos, se equivocó con el cambio y te devolvió dinero de más.">},
@@ -53,7 +53,7 @@ constexpr TranslationRow kRows[] = {
     {"Question 5", "AnswerTwo",
      cp1252<"¿Decides darle un buen uso al dinero de más y comprar cosas que ayuden a tu familia?">},
     {"Question 5", "AnswerThree",
-     cp1252<"¿Te guardas el dinero de más, sabiendo que los tenderos suelen cobrar de más a sus clientes de todos modos?">},
+     cp1252<"¿Te guardas el dinero de más, sabiendo que, de todos modos, los tenderos suelen cobrar de más a sus clientes?">},
 
     {"Question 6", "Question",
      cp1252<"Estando en el mercado, ves que un ladrón le corta la bolsa a un noble. En ese mismo instante, el noble se da cuenta y llama a los guardias de la ciudad. Con las prisas por escapar, el ladrón deja caer la bolsa cerca de ti. Para tu gran sorpresa, nadie parece reparar en la bolsa de monedas que ha quedado a tus pies.">},
@@ -94,7 +94,7 @@ constexpr TranslationRow kRows[] = {
     {"Question 10", "Question",
      cp1252<"Al entrar en el pueblo ves a un hombre muy bien vestido que huye de una multitud. Te pide ayuda a gritos. La gente que lo persigue parece muy enfadada.">},
     {"Question 10", "AnswerOne",
-     cp1252<"¿Corres a ayudar al pueblo de inmediato, aunque no sepas bien qué ha pasado?">},
+     cp1252<"¿Corres a ayudar a la gente del pueblo de inmediato, aunque no sepas bien qué ha pasado?">},
     {"Question 10", "AnswerTwo",
      cp1252<"¿Te apartas y dejas pasar al hombre y a la turba, pensando que probablemente sea mejor no meterse?">},
     {"Question 10", "AnswerThree",
@@ -135,7 +135,7 @@ constexpr TranslationRow kRows[] = {
     {"Level Up", "Level19",
      cp1252<"Tienes un talento enorme. Quizá nadie te iguale. Y por eso cuesta tanto mejorar. Pero sigues intentándolo, porque así eres.">},
     {"Level Up", "Level20",
-     cp1252<"Nunca serás mejor de lo que eres hoy. Si tienes suerte, y con un esfuerzo sobrehumano, podrás evitar ir hacia atrás durante un tiempo. Pero tarde o temprano perderás el paso, te saltarás un compás o se te escapará un detalle, y habrás desaparecido para siempre.">},
+     cp1252<"Nunca serás mejor de lo que eres hoy. Si tienes suerte, y con un esfuerzo sobrehumano, podrás evitar retroceder durante un tiempo. Pero tarde o temprano perderás el paso, te saltarás un compás o se te escapará un detalle, y habrás desaparecido para siempre.">},
     {"Level Up", "Default",
      cp1252<"Los frutos del trabajo duro y la dedicación siempre parecen suerte a ojos de los ingenuos. Pero tú sabes que te has ganado cada gramo de tu éxito.">},
 };
