@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # End to end through velthane.exe under Wine on a real X server (Xvfb), by
 # keyboard as a player may use it: Enter on "Traducir" (focused at start),
-# Enter on the confirmation, Tab to "Salir" and Space. Then the INI file must
-# be translated and the program gone with status 0.
+# Enter on the confirmation; then "Deshacer", which shows once there is
+# something to undo: Tab twice to it and Enter, Tab to "Sí" and Enter, Enter
+# on the message; Tab to "Salir" and Space. The INI file must have been
+# translated and then had its texts put back, and the program must be gone
+# with status 0.
 # usage: window_e2e_wine.sh WINE_RUNNER PROGRAM.exe FIXTURE_INI
 set -euo pipefail
 wine_run=$1
@@ -30,6 +33,14 @@ done
 press_traducir
 close_confirmation
 expect_translated
+
+# "Deshacer": its question has the focus on "No"; Tab gives it to "Sí".
+xdotool key Tab Tab Return
+wait_for count_is 2 || fail "no undo question"
+xdotool key Tab Return
+level2=$(grep -a '^Level2=' "$fixture" | tr -d '\r')
+wait_for grep -a -q "^$level2" "$game/Morrowind.ini" || fail "Level2 not put back"
+close_confirmation
 
 xdotool key Tab space
 expect_clean_exit
