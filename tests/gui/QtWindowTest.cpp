@@ -144,7 +144,7 @@ test::SeenSearch PressTraducirAnswering(std::optional<std::size_t> pick) {
 
 // Clicks the control named `name` and deals with what follows; see
 // test::ClickControl.
-test::SeenClick ClickAnswering(const char* name, bool yes, bool cancelWait) {
+test::SeenClick ClickAnswering(const char* name, bool yes, test::WhileWaiting then) {
   test::SeenClick seen;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -169,7 +169,8 @@ test::SeenClick ClickAnswering(const char* name, bool yes, bool cancelWait) {
                          Control<QPushButton>("Button1")->text() == "Cancelar" && !Control("Traducir")->isEnabled();
     if (waiting && !seen.sawWaiting) {
       seen.sawWaiting = true;
-      if (cancelWait) QTest::mouseClick(Control<QAbstractButton>("Button1"), Qt::LeftButton);
+      if (then == test::WhileWaiting::Cancel) QTest::mouseClick(Control<QAbstractButton>("Button1"), Qt::LeftButton);
+      if (then == test::WhileWaiting::CloseWindow) Window()->close();
     }
   });
   poll.start(10);
@@ -308,21 +309,24 @@ TEST_F(MainWindow, WithNoGameTheFolderChooserLeadsToTheFolderPicked) {
 
 TEST_F(MainWindow, UndoesAndDoesOpenMwFromTheWindow) {
   ASSERT_TRUE(InEventLoop([] {
-    test::CheckUndoAndOpenMw([](const char* name, bool yes, bool cancel) { return ClickAnswering(name, yes, cancel); },
-                             Shown);
+    test::CheckUndoAndOpenMw(ClickAnswering, Shown);
   }));
 }
 
 TEST_F(MainWindow, AnswersWhileAnotherRunHoldsTheFolder) {
-  for (const bool cancel : {false, true}) {
-    SCOPED_TRACE(cancel ? "cancelled" : "waited out");
+  using test::WhileWaiting;
+  for (const WhileWaiting then : {WhileWaiting::Wait, WhileWaiting::Cancel, WhileWaiting::CloseWindow}) {
+    SCOPED_TRACE(static_cast<int>(then));
     test::CheckBusyFolder(
-        [](const char* name, bool yes, bool cancelWait) {
+        [](const char* name, bool yes, WhileWaiting whileWaiting) {
           test::SeenClick seen;
-          EXPECT_TRUE(InEventLoop([&] { seen = ClickAnswering(name, yes, cancelWait); }));
+          // Closing the window ends the loop once the click's handler returns.
+          EXPECT_TRUE(InEventLoop([&] { seen = ClickAnswering(name, yes, whileWaiting); },
+                                  whileWaiting == WhileWaiting::CloseWindow));
+          if (whileWaiting == WhileWaiting::CloseWindow) Window()->show();
           return seen;
         },
-        cancel);
+        then);
   }
 }
 

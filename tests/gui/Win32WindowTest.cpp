@@ -185,7 +185,7 @@ void CALLBACK ReadDialog(HWND, UINT, UINT_PTR, DWORD) {
 // Clicks a control and deals with what follows; see test::ClickControl.
 test::SeenClick gClick;
 bool gYes = false;
-bool gCancelWait = false;
+test::WhileWaiting gThen = test::WhileWaiting::Wait;
 
 void CALLBACK AnswerAll(HWND, UINT, UINT_PTR, DWORD) {
   if (HWND dialog = OpenDialog()) {
@@ -205,14 +205,15 @@ void CALLBACK AnswerAll(HWND, UINT, UINT_PTR, DWORD) {
                        !::IsWindowEnabled(Control("Traducir"));
   if (waiting && !gClick.sawWaiting) {
     gClick.sawWaiting = true;
-    if (gCancelWait) ::PostMessageW(Control("Button1"), BM_CLICK, 0, 0);
+    if (gThen == test::WhileWaiting::Cancel) ::PostMessageW(Control("Button1"), BM_CLICK, 0, 0);
+    if (gThen == test::WhileWaiting::CloseWindow) ::PostMessageW(Window(), WM_CLOSE, 0, 0);
   }
 }
 
-test::SeenClick ClickAnswering(const char* name, bool yes, bool cancelWait) {
+test::SeenClick ClickAnswering(const char* name, bool yes, test::WhileWaiting then) {
   gClick = {};
   gYes = yes;
-  gCancelWait = cancelWait;
+  gThen = then;
   const UINT_PTR poll = ::SetTimer(nullptr, 0, 20, AnswerAll);
   ::SendMessageW(Control(name), BM_CLICK, 0, 0);
   ::KillTimer(nullptr, poll);
@@ -391,15 +392,19 @@ TEST_F(MainWindow, UndoesAndDoesOpenMwFromTheWindow) {
 }
 
 TEST_F(MainWindow, AnswersWhileAnotherRunHoldsTheFolder) {
-  for (const bool cancel : {false, true}) {
-    SCOPED_TRACE(cancel ? "cancelled" : "waited out");
+  using test::WhileWaiting;
+  for (const WhileWaiting then : {WhileWaiting::Wait, WhileWaiting::Cancel, WhileWaiting::CloseWindow}) {
+    SCOPED_TRACE(static_cast<int>(then));
     test::CheckBusyFolder(
-        [](const char* name, bool yes, bool cancelWait) {
+        [](const char* name, bool yes, WhileWaiting whileWaiting) {
           test::SeenClick seen;
-          EXPECT_TRUE(InEventLoop([&] { seen = ClickAnswering(name, yes, cancelWait); }));
+          // Closing the window ends the loop once the click's handler returns.
+          EXPECT_TRUE(InEventLoop([&] { seen = ClickAnswering(name, yes, whileWaiting); },
+                                  whileWaiting == WhileWaiting::CloseWindow));
+          if (whileWaiting == WhileWaiting::CloseWindow) ::ShowWindow(Window(), SW_SHOWNORMAL);
           return seen;
         },
-        cancel);
+        then);
   }
 }
 

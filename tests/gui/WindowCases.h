@@ -213,11 +213,15 @@ struct SeenClick {
   bool sawWaiting = false;
 };
 
+// What the player does once the window says it is waiting.
+enum class WhileWaiting { Wait, Cancel, CloseWindow };
+
 // How a back end's test clicks the control named `control`, reading each
 // modal dialog that follows and answering it: a question with "Sí" when
-// `yes`, "No" otherwise; anything else with Enter. With `cancelWait`,
-// "Cancelar" is clicked as soon as the window is seen waiting.
-using ClickControl = std::function<SeenClick(const char* control, bool yes, bool cancelWait)>;
+// `yes`, "No" otherwise; anything else with Enter. As soon as the window is
+// seen waiting, `then` says what the player does: nothing, click
+// "Cancelar", or close the window.
+using ClickControl = std::function<SeenClick(const char* control, bool yes, WhileWaiting then)>;
 // Whether the back end shows the control named so.
 using ControlShown = std::function<bool(const char* control)>;
 
@@ -271,8 +275,8 @@ inline void CheckUndoAndOpenMw(const ClickControl& click, const ControlShown& sh
   EXPECT_TRUE(shown("OpenMw"));
   EXPECT_FALSE(shown("Deshacer")) << "offered with nothing to undo";
 
-  click("OpenMw", false, false);
-  SeenClick translated = click("Traducir", false, false);
+  click("OpenMw", false, WhileWaiting::Wait);
+  SeenClick translated = click("Traducir", false, WhileWaiting::Wait);
   ASSERT_EQ(translated.dialogs.size(), 1u);
   EXPECT_EQ(translated.dialogs[0].text, messages::Translated(platform::CopyOutcome::Copied) + "\n\n" +
                                             messages::Translated(platform::CopyOutcome::Copied, configPath,
@@ -288,13 +292,13 @@ inline void CheckUndoAndOpenMw(const ClickControl& click, const ControlShown& sh
 
   const std::string question =
       messages::ConfirmUndo({{"Morrowind.ini", "Morrowind.bak"}, {configPath, configPath + ".bak"}});
-  SeenClick declined = click("Deshacer", false, false);
+  SeenClick declined = click("Deshacer", false, WhileWaiting::Wait);
   ASSERT_EQ(declined.dialogs.size(), 1u);
   EXPECT_EQ(declined.dialogs[0].text, question);
   EXPECT_EQ(declined.dialogs[0].buttons, (std::vector<std::string>{"Sí", "No"}));
   EXPECT_EQ(ReadBytes(game / "Morrowind.ini"), changed) << "changed without a yes";
 
-  SeenClick undone = click("Deshacer", true, false);
+  SeenClick undone = click("Deshacer", true, WhileWaiting::Wait);
   ASSERT_EQ(undone.dialogs.size(), 2u);
   EXPECT_EQ(undone.dialogs[0].text, question);
   EXPECT_EQ(undone.dialogs[1].text, messages::Restored("Morrowind.ini", "Morrowind.bak") + "\n\n" +
@@ -313,11 +317,12 @@ inline void CheckUndoAndOpenMw(const ClickControl& click, const ControlShown& sh
   Refresh(*MainForm);
 }
 
-// Another run holds the game's folder for the whole (shortened) wait
-// (`cancel`: the player gives up first): the window keeps answering and says
-// it is waiting, then says another run has the folder (or nothing, when
-// cancelled); nothing is written, and the window is as it was.
-inline void CheckBusyFolder(const ClickControl& click, bool cancel) {
+// Another run holds the game's folder for the whole (shortened) wait, or
+// until the player cancels or closes the window: the window keeps answering
+// and says it is waiting, then says another run has the folder (nothing
+// when the player gave up); nothing is written, and the window is as it was.
+inline void CheckBusyFolder(const ClickControl& click, WhileWaiting then) {
+  const bool cancel = then != WhileWaiting::Wait;
   namespace fs = std::filesystem;
   ScratchFolder game;
   const std::string original = "[General]\r\nx=1\r\n";
@@ -344,7 +349,7 @@ inline void CheckBusyFolder(const ClickControl& click, bool cancel) {
 
   MainForm->ShowWorkingFolder();
   const auto started = std::chrono::steady_clock::now();
-  const SeenClick seen = click("Traducir", false, cancel);
+  const SeenClick seen = click("Traducir", false, then);
   const auto took = std::chrono::steady_clock::now() - started;
   {
     std::lock_guard<std::mutex> guard(mutex);
@@ -356,7 +361,7 @@ inline void CheckBusyFolder(const ClickControl& click, bool cancel) {
   EXPECT_TRUE(seen.sawWaiting) << "the window did not answer, or did not say it was waiting";
   if (cancel) {
     EXPECT_TRUE(seen.dialogs.empty()) << seen.dialogs[0].text;
-    EXPECT_LT(took, std::chrono::seconds(15)) << "Cancelar did not end the wait";
+    EXPECT_LT(took, std::chrono::seconds(15)) << "giving up did not end the wait";
   } else {
     ASSERT_EQ(seen.dialogs.size(), 1u);
     EXPECT_EQ(seen.dialogs[0].text, WithClosingFullStop(messages::FolderBusy("Morrowind.ini")));
