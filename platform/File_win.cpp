@@ -340,15 +340,19 @@ FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds wait,
     }
     // In slices when someone answers between them; whole otherwise.
     DWORD got = WAIT_TIMEOUT;
+    bool gaveUp = false;
     for (;;) {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       const std::int64_t remaining = std::max<std::int64_t>(left.count(), 0);
       got = ::WaitForSingleObject(mutex, static_cast<DWORD>(waiting ? std::min<std::int64_t>(remaining, 20) : remaining));
       if (got != WAIT_TIMEOUT || remaining == 0 || !waiting) break;
-      if (!waiting()) break;
+      if (!waiting()) {
+        gaveUp = true;
+        break;
+      }
     }
-    if (got == WAIT_TIMEOUT && waiting && std::chrono::steady_clock::now() < deadline) {
+    if (gaveUp) {
       state_ = State::Cancelled;
       ::CloseHandle(mutex);
       break;
