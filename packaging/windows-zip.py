@@ -42,4 +42,5 @@ with zipfile.ZipFile(out, "w", compression=zipfile.ZIP_DEFLATED, compresslevel=9
         info.compress_type = zipfile.ZIP_DEFLATED
         info.create_system = 0  # written as on Windows: no Unix owner or mode
         info.external_attr = 0
-        archive.writestr(info, members[name])
+        # A member given as ZipInfo takes its level here, not from the archive.
+        archive.writestr(info, members[name], compresslevel=9)

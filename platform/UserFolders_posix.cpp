@@ -48,12 +48,8 @@ std::string ProgramFolder() {
 
 std::vector<std::string> OpenMwConfigPlaces() {
   std::vector<std::string> places;
-#ifdef __APPLE__
-  places.push_back(Home() + "/Library/Preferences/openmw/openmw.cfg");
-#else
   places.push_back(XdgFolder("XDG_CONFIG_HOME", ".config") + "/openmw/openmw.cfg");
   places.push_back(Home() + "/.var/app/org.openmw.OpenMW/config/openmw/openmw.cfg");
-#endif
   return places;
 }
 
