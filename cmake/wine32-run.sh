@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a 32-bit Windows program under Debian's 32-bit Wine, which these
 # machines run through user-mode emulation (qemu-i386, registered with
-# binfmt_misc by scripts/setup.sh). One prefix of its own for every run.
+# binfmt_misc by scripts/setup.sh where the kernel cannot run it itself).
+# One prefix of its own for every run.
 #
 # Under emulation Wine is slow to start (minutes where the tests were
 # written), so a run may be given a deadline: VELTHANE_WINE32_DEADLINE, in
@@ -20,8 +21,8 @@ wine=/usr/lib/wine/wine
 if [ ! -x "$wine" ] || [ "$(od -An -tu1 -j4 -N1 "$wine" | tr -d ' ')" != 1 ]; then
   skip "no 32-bit Wine (wine32:i386) at $wine"
 fi
-grep -qs '^magic 7f454c4601010100000000000000000002000300' /proc/sys/fs/binfmt_misc/* ||
-  skip "no handler for 32-bit programs is registered with binfmt_misc"
+"$(dirname "$0")/runs-32bit.sh" ||
+  skip "this machine runs no 32-bit program (no kernel support, no qemu-i386 registered with binfmt_misc)"
 [ -z "${VELTHANE_WINE32_SKIP:-}" ] || skip "$VELTHANE_WINE32_SKIP"
 left=""
 if [ -n "${VELTHANE_WINE32_DEADLINE:-}" ]; then

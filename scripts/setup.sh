@@ -31,20 +31,28 @@ gui_test_packages=(xvfb xdotool x11-utils openbox)
 # The Windows programs, cross-built, and Wine to run their tests.
 windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine64 xvfb xdotool)
 
-# enable_32bit_windows: 32-bit Wine for the 32-bit Windows build's tests. The
-# kernels of these machines run no 32-bit program, so 32-bit programs go
-# through user-mode emulation: qemu-i386, registered with binfmt_misc. Says
-# on one line why not, and returns 1, where the machine cannot do it.
+# enable_32bit_windows: 32-bit Wine for the 32-bit Windows build's tests.
+# Adds the i386 architecture to dpkg and installs wine32:i386. Where the
+# kernel runs no 32-bit program (these CI machines), 32-bit programs must go
+# through user-mode emulation: qemu-i386, registered with binfmt_misc until
+# the next reboot. A kernel that runs them itself (an ordinary desktop) is
+# left as it is: registering there would send every 32-bit program through
+# emulation. Says what it changed; says on one line why not, and returns 1,
+# where the machine cannot do it.
 enable_32bit_windows() {
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386 ||
       { echo "32-bit Windows tests will be skipped: the i386 architecture cannot be added"; return 1; }
+    echo "added the i386 architecture to dpkg, for wine32:i386"
     $sudo apt-get update -qq
   fi
-  ensure_packages wine32:i386 qemu-user ||
-    { echo "32-bit Windows tests will be skipped: wine32:i386 or qemu-user cannot be installed"; return 1; }
+  ensure_packages wine32:i386 ||
+    { echo "32-bit Windows tests will be skipped: wine32:i386 cannot be installed"; return 1; }
+  "$velthane_root/cmake/runs-32bit.sh" && return 0
+  ensure_packages qemu-user ||
+    { echo "32-bit Windows tests will be skipped: qemu-user cannot be installed"; return 1; }
   if [ ! -e /proc/sys/fs/binfmt_misc/register ]; then
     $sudo mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc 2>/dev/null ||
       { echo "32-bit Windows tests will be skipped: no right to mount binfmt_misc"; return 1; }
@@ -55,6 +63,7 @@ enable_32bit_windows() {
     printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386:' |
       $sudo tee /proc/sys/fs/binfmt_misc/register >/dev/null 2>&1 ||
       { echo "32-bit Windows tests will be skipped: no right to register qemu-i386 with binfmt_misc"; return 1; }
+    echo "this kernel runs no 32-bit program: registered qemu-i386 with binfmt_misc until the next reboot"
   fi
 }
 
