@@ -62,7 +62,7 @@ std::vector<std::size_t> IniStates(const std::string& original) {
 std::vector<std::size_t> ConfigStates(const std::string& original) {
   std::vector<FallbackSetting> settings;
   for (const auto& row : TranslationTable())
-    settings.emplace_back(FallbackKey(row.section, row.key), Utf8FromWindows1252(row.value));
+    settings.emplace_back(FallbackKey(row.section, row.key), std::string(row.utf8));
   return {std::hash<std::string>{}(original),
           std::hash<std::string>{}(ApplyEdits(original, PlanFallbacks(original, settings)))};
 }

@@ -56,7 +56,7 @@ TEST(OpenMw, EveryTextIsTheTablesInUtf8) {
   ASSERT_EQ(RunProcess(test::CliProgram(), {"--openmw=" + kConfig}, folder.path()).exitCode, 0);
   const std::string config = ReadBytes(folder / kConfig);
   for (const TranslationRow& row : TranslationTable())
-    EXPECT_EQ(FallbackValue(config, FallbackKey(row.section, row.key)), Utf8FromWindows1252(row.value))
+    EXPECT_EQ(FallbackValue(config, FallbackKey(row.section, row.key)), std::string(row.utf8))
         << row.section << "/" << row.key;
 }
 
@@ -323,7 +323,7 @@ TEST(OpenMw, TextsGoBeforeASectionLineAndUndoTakesThemAllBack) {
   ASSERT_EQ(RunProcess(test::CliProgram(), {"--openmw=" + kConfig}, folder.path()).exitCode, 0);
   const std::string translated = ReadBytes(folder / kConfig);
   for (const TranslationRow& row : TranslationTable())
-    EXPECT_EQ(FallbackValue(translated, FallbackKey(row.section, row.key)), Utf8FromWindows1252(row.value));
+    EXPECT_EQ(FallbackValue(translated, FallbackKey(row.section, row.key)), std::string(row.utf8));
   EXPECT_TRUE(translated.ends_with("\r\n[Ajustes del lanzador]\r\nclave=1\r\n"));
 
   ASSERT_EQ(RunProcess(test::CliProgram(), {"--undo", "--openmw=" + kConfig}, folder.path()).exitCode, 0);

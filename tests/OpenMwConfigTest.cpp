@@ -80,9 +80,5 @@ TEST(FallbackValue, IsTheLastLinesValueAsItStands) {
   EXPECT_EQ(FallbackValue(config, "Other"), std::nullopt);
 }
 
-TEST(Utf8FromWindows1252, GivesTheSameCharacters) {
-  EXPECT_EQ(Utf8FromWindows1252("\xBFNi\xF1o? \xA1S\xED! \x80"), "¿Niño? ¡Sí! €");
-}
-
 }  // namespace
 }  // namespace velthane

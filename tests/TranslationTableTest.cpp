@@ -59,6 +59,24 @@ TEST(TranslationTable, ShortestAnswerIsStoredAsWindows1252) {
   EXPECT_EQ(Value("Question 8", "AnswerOne"), "\xBFTe pones entre el tubo y tu madre?");
 }
 
+// OpenMW's UTF-8 and the game's Windows-1252 are the same text: every
+// letter the table allows is Latin-1, one code in both.
+TEST(TranslationTable, EachTextsUtf8IsItsWindows1252) {
+  for (const TranslationRow& row : TranslationTable()) {
+    std::string expected;
+    for (const char c : row.value) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80) {
+        expected += c;
+      } else {
+        expected += static_cast<char>(0xC0 | (byte >> 6));
+        expected += static_cast<char>(0x80 | (byte & 0x3F));
+      }
+    }
+    EXPECT_EQ(row.utf8, expected) << row.section << "/" << row.key;
+  }
+}
+
 TEST(TranslationTable, OnlyLevelsFiveAndNineShareAText) {
   EXPECT_EQ(Value("Level Up", "Level9"), Value("Level Up", "Level5"));
   std::set<std::string_view> seen;

@@ -97,7 +97,7 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
     backup = file.Backup(backupPath);
     std::vector<FallbackSetting> settings;
     for (const TranslationRow& row : TranslationTable())
-      settings.emplace_back(FallbackKey(row.section, row.key), Utf8FromWindows1252(row.value));
+      settings.emplace_back(FallbackKey(row.section, row.key), std::string(row.utf8));
     WriteFallbacks(file, settings);
   }
   display.ShowMessage(messages::Translated(backup, configPath, backupPath));

@@ -1,6 +1,7 @@
 #pragma once
 // Compile-time conversion of UTF-8 string literals to Windows-1252 bytes, so the
-// texts can be written readably in source and still be stored as the game's bytes.
+// texts can be written readably in source, once, and still be stored as the
+// game's bytes.
 // Only the characters the translations need are accepted; anything else stops
 // the build.
 
@@ -13,8 +14,10 @@ template <std::size_t N>
 struct Cp1252Literal {
   char bytes[N]{};
   std::size_t size = 0;
+  char source[N]{};  // the literal as written: UTF-8
 
   consteval Cp1252Literal(const char (&utf8)[N]) {
+    for (std::size_t i = 0; i < N; ++i) source[i] = utf8[i];
     for (std::size_t i = 0; i + 1 < N;) {
       const auto lead = static_cast<unsigned char>(utf8[i]);
       if (lead < 0x80) {
@@ -33,6 +36,7 @@ struct Cp1252Literal {
   }
 
   constexpr std::string_view view() const { return {bytes, size}; }
+  constexpr std::string_view utf8() const { return {source, N - 1}; }
 
  private:
   // Not constexpr: reaching it during constant evaluation is a compile error.
@@ -43,5 +47,15 @@ struct Cp1252Literal {
 // parameter object, which has static storage.
 template <Cp1252Literal Text>
 inline constexpr std::string_view cp1252 = Text.view();
+
+// One text in both encodings the program writes: Windows-1252 for the game's
+// INI file, UTF-8 (as written in the source) for OpenMW's configuration.
+struct EncodedText {
+  std::string_view cp1252;
+  std::string_view utf8;
+};
+
+template <Cp1252Literal Text>
+inline constexpr EncodedText encoded = {Text.view(), Text.utf8()};
 
 }  // namespace velthane

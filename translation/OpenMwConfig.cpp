@@ -4,7 +4,6 @@
 #include <map>
 
 #include "platform/IniSyntax.h"
-#include "platform/Utf8.h"
 
 namespace velthane {
 namespace {
@@ -162,21 +161,6 @@ std::vector<TextEdit> PlanFallbacks(std::string_view content, const std::vector<
     edits.push_back({content.size(), content.size(), std::move(text)});
   }
   return edits;
-}
-
-std::string Utf8FromWindows1252(std::string_view text) {
-  // 0x80 to 0x9F are Windows-1252's own; the rest of the upper half is Latin-1.
-  static constexpr char16_t kHigh[32] = {
-      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-  std::string utf8;
-  utf8.reserve(text.size() + text.size() / 4);
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    platform::AppendUtf8(utf8, byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte);
-  }
-  return utf8;
 }
 
 }  // namespace velthane

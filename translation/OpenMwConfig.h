@@ -47,7 +47,5 @@ using FallbackSetting = std::pair<std::string, std::optional<std::string>>;
 // set to nothing loses all its lines, each whole with its line end.
 std::vector<TextEdit> PlanFallbacks(std::string_view content, const std::vector<FallbackSetting>& settings);
 
-// UTF-8 for Windows-1252 text: the table's values as OpenMW reads them.
-std::string Utf8FromWindows1252(std::string_view text);
 
 }  // namespace velthane
