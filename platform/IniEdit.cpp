@@ -39,12 +39,6 @@ bool FindSectionLine(std::string_view content, std::size_t from, std::string_vie
   return false;
 }
 
-std::string_view LineEndOf(std::string_view content) {
-  const auto newline = content.find('\n');
-  if (newline == std::string_view::npos) return "\r\n";
-  return (newline > 0 && content[newline - 1] == '\r') ? "\r\n" : "\n";
-}
-
 bool EndsWithLineEnd(std::string_view content) {
   return !content.empty() && content.back() == '\n';
 }
@@ -108,7 +102,7 @@ IniEdit PlanIniWrite(std::string_view content, std::string_view section,
   const KeyPlace place = FindKey(content, section, key);
   if (place.line) return {place.valueBegin, place.line->end, std::string(value)};
 
-  const std::string_view eol = LineEndOf(content);
+  const std::string_view eol = LineEndOf(content, "\r\n");
   if (place.inSection) {
     // After a last line that has no line end, the new line takes the end in
     // front of it, so the file still ends as it did.

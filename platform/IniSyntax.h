@@ -53,6 +53,16 @@ inline Line GameLineAt(std::string_view content, std::size_t begin) {
   return {begin, begin + lone, begin + lone + 1, line.text.substr(0, lone)};
 }
 
+// The line end a file already uses (that of its first line), for lines
+// added to it; `none` for a file of one line with no end at all, where each
+// kind of file has its own habit (the game's INI is a Windows file: CRLF;
+// OpenMW writes its configuration with LF).
+inline std::string_view LineEndOf(std::string_view content, std::string_view none) {
+  const auto newline = content.find('\n');
+  if (newline == std::string_view::npos) return none;
+  return (newline > 0 && content[newline - 1] == '\r') ? "\r\n" : "\n";
+}
+
 // A UTF-8 byte-order mark that an editor may put before the first line; it
 // is not part of that line.
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";

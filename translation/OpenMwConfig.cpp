@@ -8,13 +8,8 @@
 namespace velthane {
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
-
-std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
+using ini::kBlanks;
+using ini::Trim;
 
 // One `fallback=KEY,VALUE` line.
 struct FallbackLine {
@@ -47,11 +42,6 @@ std::vector<FallbackLine> FallbackLines(std::string_view content, std::size_t* f
     lines.push_back({line, line.text.substr(tokenBegin, comma - tokenBegin), line.begin + comma + 1});
   }
   return lines;
-}
-
-std::string_view LineEndOf(std::string_view content) {
-  const auto newline = content.find('\n');
-  return newline != std::string_view::npos && newline > 0 && content[newline - 1] == '\r' ? "\r\n" : "\n";
 }
 
 // Removes a line whole. A last line without a line end goes with the end in
@@ -144,13 +134,13 @@ std::vector<TextEdit> PlanFallbacks(std::string_view content, const std::vector<
   if (!added.empty() && firstSection < content.size()) {
     // Lines after a section line are no longer the engine's: the new ones go
     // just before it, each with the file's line end.
-    const std::string_view eol = LineEndOf(content);
+    const std::string_view eol = ini::LineEndOf(content, "\n");
     std::string text;
     for (const std::string& line : added) text.append(line).append(eol);
     edits.push_back({firstSection, firstSection, std::move(text)});
     std::sort(edits.begin(), edits.end(), [](const TextEdit& a, const TextEdit& b) { return a.begin < b.begin; });
   } else if (!added.empty()) {
-    const std::string_view eol = LineEndOf(content);
+    const std::string_view eol = ini::LineEndOf(content, "\n");
     const bool endsWithLineEnd = content.empty() || content.back() == '\n';
     std::string text = endsWithLineEnd ? "" : std::string(eol);
     for (std::size_t i = 0; i < added.size(); ++i) {
