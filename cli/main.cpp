@@ -14,7 +14,7 @@
 #include "cli/Console.h"
 #include "framework/ErrorText.h"
 #include "platform/File.h"
-#include "platform/IniFile.h"
+#include "text/IniFile.h"
 #include "platform/UserFolders.h"
 #include "search/GameSearch.h"
 #include "translation/Commands.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "framework/Resources.h"
-#include "platform/IniRead.h"
+#include "text/IniRead.h"
 
 namespace velthane {
 namespace {

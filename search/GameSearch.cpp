@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/File.h"
-#include "platform/IniSyntax.h"
+#include "text/IniSyntax.h"
 #include "platform/UserFolders.h"
 #include "search/Vdf.h"
 #include "search/WineRegistry.h"

@@ -1,6 +1,6 @@
 #include "search/Vdf.h"
 
-#include "platform/IniSyntax.h"
+#include "text/IniSyntax.h"
 
 namespace velthane {
 namespace {

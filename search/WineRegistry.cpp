@@ -1,7 +1,7 @@
 #include "search/WineRegistry.h"
 
 #include "platform/File.h"
-#include "platform/IniSyntax.h"
+#include "text/IniSyntax.h"
 #include "platform/Utf8.h"
 
 namespace velthane {

@@ -20,7 +20,7 @@
 #include <tuple>
 
 #include "platform/File.h"
-#include "platform/IniFile.h"
+#include "text/IniFile.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
 #include "translation/Translate.h"

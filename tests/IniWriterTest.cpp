@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/IniFile.h"
+#include "text/IniFile.h"
 #include "support/TestFiles.h"
 
 namespace velthane {

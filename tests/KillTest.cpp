@@ -12,7 +12,7 @@
 #include <set>
 #include <thread>
 
-#include "platform/IniEdit.h"
+#include "text/IniEdit.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
 #include "translation/OpenMwConfig.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/File.h"
-#include "platform/IniEdit.h"
+#include "text/IniEdit.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
 #include "translation/Commands.h"

@@ -13,9 +13,9 @@
 #include <functional>
 #include <thread>
 
-#include "platform/FileEdit.h"
-#include "platform/IniEdit.h"
-#include "platform/IniFile.h"
+#include "text/FileEdit.h"
+#include "text/IniEdit.h"
+#include "text/IniFile.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/File.h"
-#include "platform/IniEdit.h"
+#include "text/IniEdit.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
 #include "translation/TranslationTable.h"

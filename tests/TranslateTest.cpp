@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/File.h"
-#include "platform/IniFile.h"
+#include "text/IniFile.h"
 #include "support/IniReader.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"

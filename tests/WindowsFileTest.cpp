@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/FileSystem.h"
-#include "platform/IniFile.h"
+#include "text/IniFile.h"
 #include "translation/TranslationTable.h"
 #include "platform/Utf16.h"
 #include "support/Process.h"

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "platform/File.h"
-#include "platform/FileEdit.h"
-#include "platform/IniEdit.h"
-#include "platform/IniFile.h"
+#include "text/FileEdit.h"
+#include "text/IniEdit.h"
+#include "text/IniFile.h"
 #include "platform/UserFolders.h"
 #include "translation/FolderTurn.h"
 #include "translation/OpenMwConfig.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/IniSyntax.h"
+#include "text/IniSyntax.h"
 
 namespace velthane {
 namespace {

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FileEdit.h"
+#include "text/FileEdit.h"
 
 namespace velthane {
 

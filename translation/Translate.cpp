@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/File.h"
-#include "platform/IniFile.h"
+#include "text/IniFile.h"
 #include "platform/UserFolders.h"
 #include "translation/FolderTurn.h"
 #include "translation/TranslationTable.h"

@@ -1,4 +1,4 @@
-#include "platform/FileEdit.h"
+#include "text/FileEdit.h"
 
 #include <new>
 #include <thread>

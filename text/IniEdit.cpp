@@ -1,6 +1,6 @@
-#include "platform/IniEdit.h"
+#include "text/IniEdit.h"
 
-#include "platform/IniSyntax.h"
+#include "text/IniSyntax.h"
 
 namespace velthane {
 namespace {

@@ -30,7 +30,7 @@
 #include <string_view>
 
 #include "platform/File.h"
-#include "platform/FileEdit.h"
+#include "text/FileEdit.h"
 
 namespace velthane {
 

@@ -1,8 +1,8 @@
-#include "platform/IniFile.h"
+#include "text/IniFile.h"
 
 #include "platform/File.h"
-#include "platform/FileEdit.h"
-#include "platform/IniEdit.h"
+#include "text/FileEdit.h"
+#include "text/IniEdit.h"
 
 namespace velthane {
 

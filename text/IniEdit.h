@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FileEdit.h"
+#include "text/FileEdit.h"
 
 namespace velthane {
 

@@ -1,6 +1,6 @@
-#include "platform/IniRead.h"
+#include "text/IniRead.h"
 
-#include "platform/IniSyntax.h"
+#include "text/IniSyntax.h"
 
 namespace velthane {
 
