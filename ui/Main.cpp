@@ -228,11 +228,16 @@ void TMainForm::Button1Click(TObject*) {
 
 void TMainForm::CarpetaClick(TObject*) { ChooseGame(); }
 
+void CreateMainWindow() {
+  Application.Initialize();
+  Application.CreateForm(MainForm);
+  // Every dialog is captioned as the window is (nothing shows one before).
+  Application.Title = MainForm->Caption;
+}
+
 void ProgramMain() {
   platform::ReportFileLimitsAsErrors();
-  Application.Initialize();
-  Application.Title = "Velthane by Talvor";
-  Application.CreateForm(MainForm);
+  CreateMainWindow();
   Application.Run();
 }
 

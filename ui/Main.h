@@ -85,7 +85,11 @@ class TMainForm : public TForm {
 
 extern TMainForm* MainForm;
 
-// Start-up: the application object, its title, the main window, the loop.
+// The application object, the main window (from its description), and the
+// title its dialogs take from it; the program's start-up and the tests' too.
+void CreateMainWindow();
+
+// Start-up: the main window, then the loop.
 void ProgramMain();
 
 namespace messages {

@@ -40,10 +40,11 @@ wait_for() {
 windows() { xdotool search --onlyvisible --name '^Velthane by Talvor$' 2>/dev/null; }
 count_is() { [ "$(windows | wc -l)" -eq "$1" ]; }
 
-# The program must end by itself within 10 s (or $E2E_WAIT_SECONDS), with
-# status 0.
+# The program must end by itself within 30 s (or $E2E_WAIT_SECONDS), with
+# status 0. (A sanitized build checks for leaks as it ends: on a busy
+# machine that alone has taken over 10 s.)
 expect_clean_exit() {
-  for _ in $(seq $((${E2E_WAIT_SECONDS:-10} * 10))); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq $((${E2E_WAIT_SECONDS:-30} * 10))); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$app_pid" 2>/dev/null && fail "Salir did not end the program"
   local status=0
   wait "$app_pid" || status=$?
@@ -82,6 +83,24 @@ start_window_manager() {
   openbox >/dev/null 2>&1 &
   wm_pid=$!
   wait_for wm_running || fail "openbox did not start"
+}
+
+# form_value CONTROL KEY: a number from the window description (ui/Main.form),
+# the one place that says where each control is; "MainForm" is the window.
+form_value() {
+  awk -F= -v section="[$1]" -v key="$2" '
+    /^\[/ { inside = ($0 == section) }
+    inside && $1 == key { print $2; exit }' "$(dirname "${BASH_SOURCE[0]}")/../../ui/Main.form"
+}
+
+# click_control X Y CONTROL [RISE]: a click in the middle of a control, inside
+# a client area whose top left is X,Y; RISE: how far its row has moved up
+# (a row above it not shown).
+click_control() {
+  local left top width height
+  left=$(form_value "$3" Left) top=$(form_value "$3" Top)
+  width=$(form_value "$3" Width) height=$(form_value "$3" Height)
+  xdotool mousemove --sync $(($1 + left + width / 2)) $(($2 + top - ${4:-0} + height / 2)) click 1
 }
 
 # geometry ID: "x,y WIDTHxHEIGHT" of a window as the X server has it, or

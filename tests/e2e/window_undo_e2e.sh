@@ -30,11 +30,13 @@ window=$(windows | head -n1)
 read -r origin _ <<<"$(geometry "$window")"
 X=${origin%,*}
 Y=${origin#*,}
-click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
-traducir() { click $((48 + 37)) $((152 + 12)); }
-salir() { click $((208 + 37)) $((152 + 12)); }
-openmw_box() { click $((10 + 8)) $((188 + 8)); }
-deshacer() { click $((246 + 37)) $((184 + 12)); }
+# The OpenMW row stands where the hidden folder row would.
+rise=$(( $(form_value Deshacer Top) - $(form_value Carpeta Top) ))
+traducir() { click_control "$X" "$Y" Traducir; }
+salir() { click_control "$X" "$Y" Button1; }
+openmw_box() { xdotool mousemove --sync $((X + $(form_value OpenMw Left) + 8)) \
+  $((Y + $(form_value OpenMw Top) - rise + $(form_value OpenMw Height) / 2)) click 1; }
+deshacer() { click_control "$X" "$Y" Deshacer "$rise"; }
 dialog_opens() { wait_for count_is 2 || fail "no dialog: $1"; }
 dialog_closes() { wait_for count_is 1 || fail "dialog did not close: $1"; }
 

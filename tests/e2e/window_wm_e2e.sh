@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Linux window under a real window manager (openbox on Xvfb): from the
 # moment it is mapped it keeps one place and one size, its outer size with
-# the frame is 337x223, it is centred on the screen's work area, and "Salir"
+# the frame is the description's (337x223), it is centred on the screen's
+# work area, and "Salir"
 # ends it with status 0. (A window fitted to its frame after it appeared
 # would be seen to move and shrink some tens of milliseconds later.)
 # usage: window_wm_e2e.sh PROGRAM FIXTURE_INI
@@ -31,16 +32,16 @@ while [ "$(date +%s%N)" -lt "$end" ]; do
   [ "$now" = "$first" ] || fail "the window changed from $first to $now after it appeared"
 done
 
+outer_width=$(form_value MainForm Width) outer_height=$(form_value MainForm Height)
 read -r place size <<<"$(geometry "$(frame_of "$window")")"
-[ "$size" = 337x223 ] || fail "outer size $size"
+[ "$size" = "${outer_width}x${outer_height}" ] || fail "outer size $size"
 read -r width height < <(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
 x=${place%,*} y=${place#*,}
-[ $(( x + 337 / 2 - width / 2 )) -ge -1 ] && [ $(( x + 337 / 2 - width / 2 )) -le 1 ] &&
-  [ $(( y + 223 / 2 - height / 2 )) -ge -1 ] && [ $(( y + 223 / 2 - height / 2 )) -le 1 ] ||
+[ $(( x + outer_width / 2 - width / 2 )) -ge -1 ] && [ $(( x + outer_width / 2 - width / 2 )) -le 1 ] &&
+  [ $(( y + outer_height / 2 - height / 2 )) -ge -1 ] && [ $(( y + outer_height / 2 - height / 2 )) -le 1 ] ||
   fail "frame at $place is not centred on a ${width}x${height} screen"
 
-# "Salir" is at 208,152 in the client area.
 read -r client _ <<<"$first"
-xdotool mousemove --sync $((${client%,*} + 208 + 37)) $((${client#*,} + 152 + 12)) click 1
+click_control "${client%,*}" "${client#*,}" Button1  # "Salir"
 expect_clean_exit
-echo "window under openbox: one place and size from the start ($first), outer 337x223, centred"
+echo "window under openbox: one place and size from the start ($first), outer $size, centred"

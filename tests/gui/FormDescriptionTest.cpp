@@ -62,29 +62,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The rows below the buttons: a row that shows nothing takes no room, the
-// rows under it move up, and the window is as tall as the rows shown.
+// rows under it move up, and the window is as tall as the rows shown. (In
+// the description's own numbers: the folder row, then the OpenMW and undo
+// row, one pitch apart.)
 TEST(OptionalRows, CloseUpAndTheWindowFollows) {
+  TMainForm described;
+  described.Load(TMainForm::Description());
+  const int height = described.Height, folderTop = described.Carpeta->Top, undoTop = described.Deshacer->Top;
+  const int pitch = undoTop - folderTop;
+  ASSERT_GT(pitch, 0);
   struct Case {
     bool folder, openMw, undo;
-    int undoTop, height;
+    int rowsShown;
   };
-  const int pitch = 32;  // from one row's top to the next's
-  for (const Case c : {Case{false, false, false, 216, 223}, Case{true, false, false, 216, 223 + pitch},
-                       Case{false, false, true, 216 - pitch, 223 + pitch},
-                       Case{false, true, false, 216 - pitch, 223 + pitch},
-                       Case{true, true, true, 216, 223 + 2 * pitch}, Case{true, false, false, 216, 223 + pitch}}) {
+  for (const Case c : {Case{false, false, false, 0}, Case{true, false, false, 1}, Case{false, false, true, 1},
+                       Case{false, true, false, 1}, Case{true, true, true, 2}, Case{true, true, false, 2}}) {
     TMainForm form;
     form.Load(TMainForm::Description());
     form.ShowControls({form.Panel3, form.Carpeta}, c.folder);
     form.ShowControls({form.OpenMw}, c.openMw);
     form.ShowControls({form.Deshacer}, c.undo);
     const std::string what = std::to_string(c.folder) + std::to_string(c.openMw) + std::to_string(c.undo);
-    EXPECT_EQ(form.Height, c.height) << what;
-    if (c.undo) {
-      EXPECT_EQ(form.Deshacer->Top, c.undoTop) << what;
-    }
-    EXPECT_EQ(form.Deshacer->Top - form.OpenMw->Top, -4) << what << ": the row came apart";
-    EXPECT_EQ(form.Carpeta->Top, 184) << what << ": a row moved down";
+    EXPECT_EQ(form.Height, height + c.rowsShown * pitch) << what;
+    EXPECT_EQ(form.Deshacer->Top, c.folder ? undoTop : undoTop - pitch) << what;
+    EXPECT_EQ(form.Deshacer->Top - form.OpenMw->Top, described.Deshacer->Top - described.OpenMw->Top)
+        << what << ": the row came apart";
+    EXPECT_EQ(form.Carpeta->Top, folderTop) << what << ": a row moved down";
   }
 }
 

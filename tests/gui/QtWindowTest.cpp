@@ -188,16 +188,17 @@ TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
     QWidget* window = Window();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_EQ(window->windowTitle(), "Velthane by Talvor");
-    EXPECT_EQ(window->frameGeometry().size(), QSize(337, 223));
+    const auto [width, height] = test::DescribedSize();
+    EXPECT_EQ(window->frameGeometry().size(), QSize(width, height));
     EXPECT_TRUE(IsCentred(*window)) << "outer " << window->frameGeometry().x() << "," << window->frameGeometry().y();
     EXPECT_EQ(window->font().pixelSize(), 11);
 
-    for (const auto& control : test::kMainFormLayout) {
-      QWidget* widget = Control(control.name);
+    for (const auto& control : test::DescribedLayout()) {
+      QWidget* widget = Control(control.name.c_str());
       ASSERT_NE(widget, nullptr) << control.name;
       EXPECT_EQ(widget->geometry(), QRect(control.left, control.top, control.width, control.height))
           << control.name;
-      EXPECT_EQ(widget->parentWidget()->objectName(), control.parent) << control.name;
+      EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), control.parent) << control.name;
     }
     EXPECT_EQ(Control<QPushButton>("Traducir")->text(), "Traducir");
     EXPECT_EQ(Control<QPushButton>("Button1")->text(), "Salir");
@@ -242,7 +243,8 @@ TEST_F(MainWindow, ResizingMovesNothing) {
       EXPECT_EQ(Control("Button1")->geometry(), before);
       EXPECT_EQ(Control("Image1")->geometry(), banner);
     }
-    Window()->resize(337, 223);
+    const auto [width, height] = test::DescribedSize();
+    Window()->resize(width, height);
   }));
 }
 

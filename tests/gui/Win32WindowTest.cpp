@@ -281,19 +281,20 @@ TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
     EXPECT_EQ(Text(window), "Velthane by Talvor");
     RECT outer;
     ::GetWindowRect(window, &outer);
-    EXPECT_EQ(outer.right - outer.left, 337);
-    EXPECT_EQ(outer.bottom - outer.top, 223);
+    const auto [width, height] = test::DescribedSize();
+    EXPECT_EQ(outer.right - outer.left, width);
+    EXPECT_EQ(outer.bottom - outer.top, height);
     EXPECT_TRUE(IsCentred(window)) << outer.left << "," << outer.top;
 
-    for (const auto& control : test::kMainFormLayout) {
-      HWND hwnd = Control(control.name);
+    for (const auto& control : test::DescribedLayout()) {
+      HWND hwnd = Control(control.name.c_str());
       ASSERT_NE(hwnd, nullptr) << control.name;
       const RECT bounds = BoundsInParent(hwnd);
       EXPECT_EQ(bounds.left, control.left) << control.name;
       EXPECT_EQ(bounds.top, control.top) << control.name;
       EXPECT_EQ(bounds.right - bounds.left, control.width) << control.name;
       EXPECT_EQ(bounds.bottom - bounds.top, control.height) << control.name;
-      EXPECT_EQ(::GetParent(hwnd), std::string(control.parent) == "MainForm" ? window : Control(control.parent))
+      EXPECT_EQ(::GetParent(hwnd), control.parent == "MainForm" ? window : Control(control.parent.c_str()))
           << control.name;
     }
     EXPECT_EQ(Text(Control("Traducir")), "Traducir");
@@ -319,7 +320,8 @@ TEST_F(MainWindow, ResizingMovesNothing) {
       const RECT after = BoundsInParent(Control("Button1"));
       EXPECT_TRUE(::EqualRect(&before, &after));
     }
-    ::SetWindowPos(Window(), nullptr, 0, 0, 337, 223, SWP_NOMOVE | SWP_NOZORDER);
+    const auto [width, height] = test::DescribedSize();
+    ::SetWindowPos(Window(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
   }));
 }
 

@@ -42,24 +42,35 @@ class MainWindowTest : public ::testing::Test {
 #endif
     ScratchFolder game;
     WriteBytes(game / "Morrowind.ini", "[General]\r\n");
-    Application.Initialize();
-    Application.Title = "Velthane by Talvor";
-    Application.CreateForm(MainForm);
+    CreateMainWindow();
   }
 };
 
-// Where each control must stand, inside its parent's client area.
+// Where each control the window shows at start must stand, inside its
+// parent's client area: where the window description puts it, read afresh.
 struct Placement {
-  const char* name;
-  const char* parent;
+  std::string name;
+  std::string parent;
   int left, top, width, height;
 };
 
-inline constexpr Placement kMainFormLayout[] = {
-    {"Traducir", "MainForm", 48, 152, 75, 25}, {"Panel1", "MainForm", 8, 8, 313, 129},
-    {"Image1", "Panel1", 5, 5, 300, 90},       {"Panel2", "Panel1", 8, 104, 297, 17},
-    {"Button1", "MainForm", 208, 152, 75, 25},
-};
+inline std::vector<Placement> DescribedLayout() {
+  TMainForm form;
+  form.Load(TMainForm::Description());
+  std::vector<Placement> layout;
+  for (const auto& control : form.Controls())
+    if (control->Visible)
+      layout.push_back({control->Name, control->Parent ? control->Parent->Name : form.Name, control->Left,
+                        control->Top, control->Width, control->Height});
+  return layout;
+}
+
+// The window's outer size as described.
+inline std::pair<int, int> DescribedSize() {
+  TMainForm form;
+  form.Load(TMainForm::Description());
+  return {form.Width, form.Height};
+}
 
 // What a test saw of the modal dialog a click opened.
 struct SeenDialog {
