@@ -98,8 +98,9 @@ class EditedFile {
 // One whole edit of the existing file `path`, as an EditedFile makes it.
 bool EditFile(const std::string& path, const ContentCheck& acceptable, bool mayBeEmpty, const EditPlanner& plan);
 
-// A failed write of a file other than Morrowind.ini.
-class EFileWriteError : public std::runtime_error {
+// A failed write (or read of a backup) of any file the program edits:
+// Morrowind.ini, its backup, openmw.cfg. The text says what failed.
+class EIniFileException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

@@ -34,11 +34,6 @@
 
 namespace velthane {
 
-class EIniFileException : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The writer edits single-byte text. A file in UTF-16 or UTF-32 (with or
 // without its byte-order mark, it holds zero bytes) would come out as a mix
 // of two encodings, which no reader can make sense of.

@@ -21,24 +21,22 @@ const std::string kIniBackup = platform::InWorkingDirectory("Morrowind.bak");
 // is not one. An empty configuration is one.
 bool IsText(std::string_view content) { return content.find('\0') == std::string_view::npos; }
 
-template <class WriteError>
 [[noreturn]] void WriteFailed(const std::string& path) {
-  throw WriteError("Unable to write to " + path);
+  throw EIniFileException("Unable to write to " + path);
 }
 
 // Opens the file to be translated. A read-only one is backed up all the
 // same (as Morrowind.ini is), then not written; any other that cannot be
 // written gets no backup.
-template <class WriteError>
 void OpenForTranslation(EditedFile& file, const std::string& backupPath) {
   switch (file.Open()) {
     case EditedFile::Opened::Ready:
       return;
     case EditedFile::Opened::ReadOnly:
       file.Backup(backupPath);
-      WriteFailed<WriteError>(file.Path());
+      WriteFailed(file.Path());
     default:
-      WriteFailed<WriteError>(file.Path());
+      WriteFailed(file.Path());
   }
 }
 
@@ -51,12 +49,11 @@ void WriteFallbacks(EditedFile& file, const std::vector<FallbackSetting>& settin
     });
     return edits;
   });
-  if (!written || !platform::SyncFolderOf(file.Path())) WriteFailed<EFileWriteError>(file.Path());
+  if (!written || !platform::SyncFolderOf(file.Path())) WriteFailed(file.Path());
 }
 
 // A backup's bytes, when there is a usable one. One that is there but cannot
 // be read is a failure to report, not a missing backup.
-template <class WriteError>
 std::optional<std::string> ReadBackup(const std::string& backup, bool mayBeEmpty, std::string_view name) {
   platform::FileContent content;
   if (!platform::IsUsableCopy(backup, mayBeEmpty)) return std::nullopt;
@@ -68,7 +65,7 @@ std::optional<std::string> ReadBackup(const std::string& backup, bool mayBeEmpty
     case platform::ReadOutcome::Failed:
       break;
   }
-  throw WriteError(messages::BackupUnreadable(name));
+  throw EIniFileException(messages::BackupUnreadable(name));
 }
 
 // A copy of Morrowind.ini, as the game's file always is: single-byte text
@@ -87,13 +84,13 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
   const std::string backupPath = configPath + ".bak";
   platform::CopyOutcome backup;
   {
-    const FolderTurn<EFileWriteError> turn(configPath, configPath, display);
+    const FolderTurn turn(configPath, configPath, display);
     if (!platform::FileExists(configPath)) {
       display.ShowMessage(messages::FileNotFound(configPath));
       return CommandOutcome::FileNotFound;
     }
     EditedFile file(configPath, IsText, true);
-    OpenForTranslation<EFileWriteError>(file, backupPath);
+    OpenForTranslation(file, backupPath);
     backup = file.Backup(backupPath);
     std::vector<FallbackSetting> settings;
     for (const TranslationRow& row : TranslationTable())
@@ -106,7 +103,7 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
 
 CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
   {
-    const FolderTurn<EIniFileException> turn(kIni, "Morrowind.ini", display);
+    const FolderTurn turn(kIni, "Morrowind.ini", display);
     if (!platform::FileExists(kIni)) {
       display.ShowMessage(std::string(messages::kIniNotFound));
       return CommandOutcome::FileNotFound;
@@ -115,7 +112,7 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
       display.ShowMessage(messages::GameReadsAnotherCopy(*otherCopy));
       return CommandOutcome::FileNotFound;
     }
-    const std::optional<std::string> backup = ReadBackup<EIniFileException>(kIniBackup, false, "Morrowind.bak");
+    const std::optional<std::string> backup = ReadBackup(kIniBackup, false, "Morrowind.bak");
     if (!backup) {
       display.ShowMessage(messages::NoBackup("Morrowind.bak"));
       return CommandOutcome::NoBackup;
@@ -132,7 +129,7 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
         display.ShowMessage(std::string(messages::kIniEmpty));
         return CommandOutcome::FileNotFound;
       default:
-        WriteFailed<EIniFileException>(kIni);
+        WriteFailed(kIni);
     }
     for (const TranslationRow& row : TranslationTable()) {
       // A section the backup lacks altogether: what the file holds there is
@@ -153,13 +150,13 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
 CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& display) {
   const std::string backupPath = configPath + ".bak";
   {
-    const FolderTurn<EFileWriteError> turn(configPath, configPath, display);
+    const FolderTurn turn(configPath, configPath, display);
     if (!platform::FileExists(configPath)) {
       display.ShowMessage(messages::FileNotFound(configPath));
       return CommandOutcome::FileNotFound;
     }
     // An empty configuration is one: its backup is empty too.
-    const std::optional<std::string> backup = ReadBackup<EFileWriteError>(backupPath, true, backupPath);
+    const std::optional<std::string> backup = ReadBackup(backupPath, true, backupPath);
     if (!backup) {
       display.ShowMessage(messages::NoBackup(backupPath));
       return CommandOutcome::NoBackup;
@@ -169,7 +166,7 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
       return CommandOutcome::NoBackup;
     }
     EditedFile file(configPath, IsText, true);
-    if (file.Open() != EditedFile::Opened::Ready) WriteFailed<EFileWriteError>(configPath);
+    if (file.Open() != EditedFile::Opened::Ready) WriteFailed(configPath);
     std::vector<std::string> keys;
     for (const TranslationRow& row : TranslationTable()) keys.push_back(FallbackKey(row.section, row.key));
     const std::vector<std::optional<std::string_view>> values = FallbackValues(*backup, keys);

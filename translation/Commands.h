@@ -3,7 +3,7 @@
 // (Translate.h): the same texts for OpenMW's own configuration, and undoing
 // either translation from its backup. Like the translation, each runs with
 // the file's folder to itself, and a failed write ends it with
-// EIniFileException (Morrowind.ini) or EFileWriteError (openmw.cfg).
+// EIniFileException, whichever the file.
 
 #include <optional>
 #include <string>

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/File.h"
+#include "text/FileEdit.h"
 #include "translation/Translate.h"
 
 namespace velthane {
@@ -29,7 +30,6 @@ std::string FolderBusy(std::string_view file);
 // VELTHANE_FOLDER_WAIT_MS says (tests make it short).
 std::chrono::milliseconds FolderWait();
 
-template <class WriteError>
 class FolderTurn {
  public:
   // `file`: the file's name as the player knows it, for the message.
@@ -42,9 +42,9 @@ class FolderTurn {
       case platform::FolderLock::State::Held:
         break;
       case platform::FolderLock::State::Busy:
-        throw WriteError(messages::FolderBusy(file));
+        throw EIniFileException(messages::FolderBusy(file));
       case platform::FolderLock::State::Unavailable:
-        throw WriteError("Unable to write to " + path);
+        throw EIniFileException("Unable to write to " + path);
     }
     platform::RemoveStaleTemporaries(path);
   }

@@ -100,7 +100,7 @@ TranslateOutcome Translate(MessageDisplay& display) {
   {
     // The look for the file included (on Windows a file another run has open
     // cannot be replaced); messages wait until the folder is free again.
-    const FolderTurn<EIniFileException> turn(ini.FileName(), "Morrowind.ini", display);
+    const FolderTurn turn(ini.FileName(), "Morrowind.ini", display);
     found = platform::FileExists(ini.FileName());
     if (found) {
       otherCopy = platform::VirtualStoreCopyOf(ini.FileName());
