@@ -82,52 +82,34 @@ bool IsIniBackup(std::string_view backup) {
 
 CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDisplay& display) {
   const std::string backupPath = configPath + ".bak";
-  platform::CopyOutcome backup;
-  {
-    const FolderTurn turn(configPath, configPath, display);
-    if (!platform::FileExists(configPath)) {
-      display.ShowMessage(messages::FileNotFound(configPath));
-      return CommandOutcome::FileNotFound;
-    }
+  return RunInTurn<CommandOutcome>(configPath, configPath, display, [&]() -> Said<CommandOutcome> {
+    if (!platform::FileExists(configPath)) return {CommandOutcome::FileNotFound, messages::FileNotFound(configPath)};
     EditedFile file(configPath, IsText, true);
     OpenForTranslation(file, backupPath);
-    backup = file.Backup(backupPath);
+    const platform::CopyOutcome backup = file.Backup(backupPath);
     std::vector<FallbackSetting> settings;
     for (const TranslationRow& row : TranslationTable())
       settings.emplace_back(FallbackKey(row.section, row.key), std::string(row.utf8));
     WriteFallbacks(file, settings);
-  }
-  display.ShowMessage(messages::Translated(backup, configPath, backupPath));
-  return CommandOutcome::Done;
+    return {CommandOutcome::Done, messages::Translated(backup, configPath, backupPath)};
+  });
 }
 
 CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
-  {
-    const FolderTurn turn(kIni, "Morrowind.ini", display);
-    if (!platform::FileExists(kIni)) {
-      display.ShowMessage(std::string(messages::kIniNotFound));
-      return CommandOutcome::FileNotFound;
-    }
-    if (const auto otherCopy = platform::VirtualStoreCopyOf(kIni)) {
-      display.ShowMessage(messages::GameReadsAnotherCopy(*otherCopy));
-      return CommandOutcome::FileNotFound;
-    }
+  return RunInTurn<CommandOutcome>(kIni, "Morrowind.ini", display, [&]() -> Said<CommandOutcome> {
+    if (!platform::FileExists(kIni)) return {CommandOutcome::FileNotFound, std::string(messages::kIniNotFound)};
+    if (const auto otherCopy = platform::VirtualStoreCopyOf(kIni))
+      return {CommandOutcome::FileNotFound, messages::GameReadsAnotherCopy(*otherCopy)};
     const std::optional<std::string> backup = ReadBackup(kIniBackup, false, "Morrowind.bak");
-    if (!backup) {
-      display.ShowMessage(messages::NoBackup("Morrowind.bak"));
-      return CommandOutcome::NoBackup;
-    }
-    if (!IsIniBackup(*backup)) {
-      display.ShowMessage(messages::BackupNotValid("Morrowind.bak", "Morrowind.ini"));
-      return CommandOutcome::NoBackup;
-    }
+    if (!backup) return {CommandOutcome::NoBackup, messages::NoBackup("Morrowind.bak")};
+    if (!IsIniBackup(*backup))
+      return {CommandOutcome::NoBackup, messages::BackupNotValid("Morrowind.bak", "Morrowind.ini")};
     TIniFile ini(kIni);
     switch (ini.Open()) {
       case EditedFile::Opened::Ready:
         break;
       case EditedFile::Opened::Empty:
-        display.ShowMessage(std::string(messages::kIniEmpty));
-        return CommandOutcome::FileNotFound;
+        return {CommandOutcome::FileNotFound, std::string(messages::kIniEmpty)};
       default:
         WriteFailed(kIni);
     }
@@ -142,29 +124,18 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
       }
     }
     ini.UpdateFile();
-  }
-  display.ShowMessage(messages::Restored("Morrowind.ini", "Morrowind.bak"));
-  return CommandOutcome::Done;
+    return {CommandOutcome::Done, messages::Restored("Morrowind.ini", "Morrowind.bak")};
+  });
 }
 
 CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& display) {
   const std::string backupPath = configPath + ".bak";
-  {
-    const FolderTurn turn(configPath, configPath, display);
-    if (!platform::FileExists(configPath)) {
-      display.ShowMessage(messages::FileNotFound(configPath));
-      return CommandOutcome::FileNotFound;
-    }
+  return RunInTurn<CommandOutcome>(configPath, configPath, display, [&]() -> Said<CommandOutcome> {
+    if (!platform::FileExists(configPath)) return {CommandOutcome::FileNotFound, messages::FileNotFound(configPath)};
     // An empty configuration is one: its backup is empty too.
     const std::optional<std::string> backup = ReadBackup(backupPath, true, backupPath);
-    if (!backup) {
-      display.ShowMessage(messages::NoBackup(backupPath));
-      return CommandOutcome::NoBackup;
-    }
-    if (!IsText(*backup)) {
-      display.ShowMessage(messages::BackupNotValid(backupPath, configPath));
-      return CommandOutcome::NoBackup;
-    }
+    if (!backup) return {CommandOutcome::NoBackup, messages::NoBackup(backupPath)};
+    if (!IsText(*backup)) return {CommandOutcome::NoBackup, messages::BackupNotValid(backupPath, configPath)};
     EditedFile file(configPath, IsText, true);
     if (file.Open() != EditedFile::Opened::Ready) WriteFailed(configPath);
     std::vector<std::string> keys;
@@ -174,9 +145,8 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
     for (std::size_t i = 0; i < keys.size(); ++i)
       settings.emplace_back(keys[i], values[i] ? std::optional<std::string>(*values[i]) : std::nullopt);
     WriteFallbacks(file, settings);
-  }
-  display.ShowMessage(messages::Restored(configPath, backupPath));
-  return CommandOutcome::Done;
+    return {CommandOutcome::Done, messages::Restored(configPath, backupPath)};
+  });
 }
 
 namespace {

@@ -53,4 +53,27 @@ class FolderTurn {
   platform::FolderLock lock_;
 };
 
+// What a command ends with: how it went, and what to tell the player.
+template <class Outcome>
+struct Said {
+  Outcome outcome{};
+  std::string message;
+};
+
+// Every command's skeleton: runs `work` with the folder of `path` to itself
+// (the look for the file included: on Windows a file another run has open
+// cannot be replaced), then, the folder free again, shows what it said. A
+// failed write leaves `work`, and this, with its exception; nothing is shown
+// then.
+template <class Outcome, class Work>
+Outcome RunInTurn(const std::string& path, std::string_view file, MessageDisplay& display, Work&& work) {
+  Said<Outcome> said;
+  {
+    const FolderTurn turn(path, file, display);
+    said = work();
+  }
+  display.ShowMessage(said.message);
+  return said.outcome;
+}
+
 }  // namespace velthane

@@ -94,34 +94,15 @@ std::string messages::GameReadsAnotherCopy(std::string_view copy) {
 
 TranslateOutcome Translate(MessageDisplay& display) {
   TIniFile ini(platform::InWorkingDirectory("Morrowind.ini"));
-  bool found = false;
-  std::optional<platform::CopyOutcome> backup;  // none: nothing translated
-  std::optional<std::string> otherCopy;
-  {
-    // The look for the file included (on Windows a file another run has open
-    // cannot be replaced); messages wait until the folder is free again.
-    const FolderTurn turn(ini.FileName(), "Morrowind.ini", display);
-    found = platform::FileExists(ini.FileName());
-    if (found) {
-      otherCopy = platform::VirtualStoreCopyOf(ini.FileName());
-      if (!otherCopy) backup = WriteTable(ini);
-    }
-  }
-  if (otherCopy) {
-    display.ShowMessage(messages::GameReadsAnotherCopy(*otherCopy));
-    return TranslateOutcome::GameReadsAnotherCopy;
-  }
-  if (!found) {
-    display.ShowMessage(std::string(messages::kIniNotFound));
-    return TranslateOutcome::IniNotFound;
-  }
-  if (!backup) {
-    display.ShowMessage(std::string(messages::kIniEmpty));
-    return TranslateOutcome::IniEmpty;
-  }
-
-  display.ShowMessage(messages::Translated(*backup));
-  return TranslateOutcome::Translated;
+  return RunInTurn<TranslateOutcome>(ini.FileName(), "Morrowind.ini", display, [&]() -> Said<TranslateOutcome> {
+    if (!platform::FileExists(ini.FileName()))
+      return {TranslateOutcome::IniNotFound, std::string(messages::kIniNotFound)};
+    if (const auto otherCopy = platform::VirtualStoreCopyOf(ini.FileName()))
+      return {TranslateOutcome::GameReadsAnotherCopy, messages::GameReadsAnotherCopy(*otherCopy)};
+    const std::optional<platform::CopyOutcome> backup = WriteTable(ini);
+    if (!backup) return {TranslateOutcome::IniEmpty, std::string(messages::kIniEmpty)};
+    return {TranslateOutcome::Translated, messages::Translated(*backup)};
+  });
 }
 
 }  // namespace velthane
