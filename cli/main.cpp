@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/Console.h"
-#include "framework/ErrorText.h"
+#include "translation/Messages.h"
 #include "platform/File.h"
 #include "text/IniFile.h"
 #include "platform/UserFolders.h"
@@ -191,7 +191,7 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
     WriteLine(Stream::Err, display.last());
     return kNotFound;
   } catch (const std::exception& e) {
-    WriteLine(Stream::Err, WithClosingFullStop(e.what()));
+    WriteLine(Stream::Err, messages::WithClosingFullStop(e.what()));
     return kWriteFailed;
   }
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "framework/ErrorText.h"
+#include "translation/Messages.h"
 
 namespace velthane {
 
@@ -55,7 +55,7 @@ void TApplication::Click(TButtonControl& button) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
-  backend().ShowError(Title, WithClosingFullStop(e.what()));
+  backend().ShowError(Title, messages::WithClosingFullStop(e.what()));
 }
 
 void ShowMessage(const std::string& text) { Application.backend().ShowMessage(Application.Title, text); }

@@ -29,6 +29,29 @@ using test::ScratchFolder;
 using test::WriteBytes;
 using Names = std::vector<std::string>;
 
+// The game's confirmations word for word, as the player has always read
+// them; other files fill the same templates.
+TEST(Messages, TheConfirmationsForTheGamesFile) {
+  EXPECT_EQ(messages::kTranslatedWithNewBackup,
+            "\"Morrowind.ini\" Traducido correctamente, se ha hecho una copia de seguridad del anterior con el "
+            "nombre de \"Morrowind.bak\"");
+  EXPECT_EQ(messages::kTranslatedKeptBackup,
+            "\"Morrowind.ini\" Traducido correctamente, se ha conservado la copia de seguridad existente "
+            "\"Morrowind.bak\"");
+  EXPECT_EQ(messages::Translated(platform::CopyOutcome::Copied, "openmw.cfg", "openmw.cfg.bak"),
+            "\"openmw.cfg\" Traducido correctamente, se ha hecho una copia de seguridad del anterior con el "
+            "nombre de \"openmw.cfg.bak\"");
+}
+
+// A template and its values that do not match are the program's mistake:
+// never a text with a hole or a stray name in it.
+TEST(Messages, ASlotWithoutAValueOrAValueWithoutASlotIsRefused) {
+  EXPECT_EQ(messages::Fill("\"{file}\" y {file}", {{"file", "a"}}), "\"a\" y a");
+  EXPECT_THROW(messages::Fill("\"{file}\"", {}), std::logic_error);
+  EXPECT_THROW(messages::Fill("sin nombre", {{"file", "a"}}), std::logic_error);
+  EXPECT_THROW(messages::Fill("\"{file\"", {{"file", "a"}}), std::logic_error);
+}
+
 struct RecordingDisplay : MessageDisplay {
   void ShowMessage(const std::string& text) override { shown.push_back(text); }
   std::vector<std::string> shown;

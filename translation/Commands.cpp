@@ -189,39 +189,4 @@ bool OpenMwConfigUndoable(const std::string& configPath) {
   return FallbackValues(*backup, keys) != FallbackValues(*current, keys);
 }
 
-namespace {
-
-// Texts made of pieces, appended in order.
-std::string Join(std::initializer_list<std::string_view> pieces) {
-  std::string text;
-  for (const std::string_view piece : pieces) text.append(piece);
-  return text;
-}
-
-}  // namespace
-
-std::string messages::FileNotFound(std::string_view file) { return Join({"\"", file, "\" no encontrado"}); }
-
-std::string messages::NoBackup(std::string_view backup) {
-  return Join({"No hay copia de seguridad \"", backup, "\" de la que restaurar; no se ha cambiado nada"});
-}
-
-std::string messages::BackupNotValid(std::string_view backup, std::string_view file) {
-  return Join({"\"", backup, "\" no es una copia válida de \"", file, "\"; no se ha cambiado nada"});
-}
-
-std::string messages::BackupUnreadable(std::string_view backup) {
-  return Join({"No se pudo leer la copia de seguridad \"", backup, "\"; no se ha cambiado nada"});
-}
-
-std::string messages::Restored(std::string_view file, std::string_view backup) {
-  return Join({"\"", file, "\" restaurado: los 60 textos vuelven a estar como en \"", backup, "\""});
-}
-
-std::string messages::OpenMwConfigNotFound(const std::vector<std::string>& places) {
-  std::string message = "No se encontró el openmw.cfg de OpenMW; se buscó en";
-  for (std::size_t i = 0; i < places.size(); ++i) message.append(Join({i ? ", \"" : " \"", places[i], "\""}));
-  return message.append(". Abra una vez el lanzador de OpenMW para que lo cree, o indique el archivo con --openmw=ARCHIVO");
-}
-
 }  // namespace velthane

@@ -43,17 +43,5 @@ std::optional<std::string> FindOpenMwConfig();
 bool MorrowindIniUndoable();
 bool OpenMwConfigUndoable(const std::string& configPath);
 
-namespace messages {
-std::string FileNotFound(std::string_view file);
-std::string NoBackup(std::string_view backup);
-// `backup` is there but is no copy of `file` (not its kind of text, or none
-// of the texts in it).
-std::string BackupNotValid(std::string_view backup, std::string_view file);
-// `backup` is there but cannot be read.
-std::string BackupUnreadable(std::string_view backup);
-std::string Restored(std::string_view file, std::string_view backup);
-// The user's openmw.cfg is at none of `places`.
-std::string OpenMwConfigNotFound(const std::vector<std::string>& places);
-}  // namespace messages
 
 }  // namespace velthane

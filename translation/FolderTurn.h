@@ -21,11 +21,6 @@
 
 namespace velthane {
 
-namespace messages {
-// Another run kept the folder of `file` for the whole wait.
-std::string FolderBusy(std::string_view file);
-}  // namespace messages
-
 // How long a run waits for another to finish: 30 seconds, or what
 // VELTHANE_FOLDER_WAIT_MS says (tests make it short).
 std::chrono::milliseconds FolderWait();

@@ -44,38 +44,6 @@ std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini) {
 
 }  // namespace
 
-std::string messages::Translated(platform::CopyOutcome backup, std::string_view file, std::string_view backupFile) {
-  std::string_view text = kTranslatedWithoutBackup;
-  switch (backup) {
-    case platform::CopyOutcome::Copied:
-      text = kTranslatedWithNewBackup;
-      break;
-    case platform::CopyOutcome::TargetExists:
-      text = kTranslatedKeptBackup;
-      break;
-    case platform::CopyOutcome::TargetUnusable:
-      text = kTranslatedBackupUnusable;
-      break;
-    case platform::CopyOutcome::SourceChanged:
-    case platform::CopyOutcome::Failed:
-      break;
-  }
-  // Built by appending only: the wording stays the one above.
-  std::string message;
-  for (const auto& [name, replacement] : {std::pair{std::string_view("Morrowind.ini"), file},
-                                          std::pair{std::string_view("Morrowind.bak"), backupFile}}) {
-    const std::size_t at = text.find(name);
-    message.append(text.substr(0, at)).append(replacement);
-    text.remove_prefix(at + name.size());
-  }
-  return message.append(text);
-}
-
-std::string messages::FolderBusy(std::string_view file) {
-  return "Otra ejecución de Velthane está usando la carpeta de \"" + std::string(file) +
-         "\"; no se ha cambiado nada. Vuelva a intentarlo cuando termine";
-}
-
 std::chrono::milliseconds FolderWait() {
   if (const char* wait = std::getenv("VELTHANE_FOLDER_WAIT_MS")) {
     char* end = nullptr;
@@ -83,13 +51,6 @@ std::chrono::milliseconds FolderWait() {
     if (end != wait && *end == '\0' && ms >= 0) return std::chrono::milliseconds(ms);
   }
   return std::chrono::seconds(30);
-}
-
-std::string messages::GameReadsAnotherCopy(std::string_view copy) {
-  std::string message =
-      "No se ha cambiado nada: el juego no lee este \"Morrowind.ini\", sino la copia que Windows guarda en \"";
-  return message.append(copy).append(
-      "\". Use la versión de 32 bits de Velthane (x86\\velthane.exe), que trabaja sobre esa misma copia");
 }
 
 TranslateOutcome Translate(MessageDisplay& display) {

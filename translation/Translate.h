@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/File.h"
+#include "translation/Messages.h"
 
 namespace velthane {
 
@@ -46,27 +47,5 @@ enum class TranslateOutcome {
 // (for a while, then fails as a write would).
 TranslateOutcome Translate(MessageDisplay& display);
 
-namespace messages {
-inline constexpr std::string_view kIniNotFound =
-    "\"Morrowind.ini\" no encontrado, asegúrese de que está en el mismo directorio que este programa";
-inline constexpr std::string_view kIniEmpty = "\"Morrowind.ini\" está vacío; no se ha cambiado nada";
-inline constexpr std::string_view kTranslatedWithNewBackup =
-    "\"Morrowind.ini\" Traducido correctamente, se ha hecho una copia de seguridad del anterior con el nombre de \"Morrowind.bak\"";
-inline constexpr std::string_view kTranslatedKeptBackup =
-    "\"Morrowind.ini\" Traducido correctamente, se ha conservado la copia de seguridad existente \"Morrowind.bak\"";
-inline constexpr std::string_view kTranslatedWithoutBackup =
-    "\"Morrowind.ini\" Traducido correctamente, pero no se pudo hacer la copia de seguridad \"Morrowind.bak\"";
-inline constexpr std::string_view kTranslatedBackupUnusable =
-    "\"Morrowind.ini\" Traducido correctamente, pero no hay copia de seguridad: ya existe un \"Morrowind.bak\" que no es una copia válida";
-
-// The game (a 32-bit program under Program Files) reads `copy`, not the
-// Morrowind.ini here; only the 32-bit Velthane is given that copy too.
-std::string GameReadsAnotherCopy(std::string_view copy);
-
-// The confirmation above that fits what became of the backup, for another
-// file and its backup if need be (the OpenMW configuration, say).
-std::string Translated(platform::CopyOutcome backup, std::string_view file = "Morrowind.ini",
-                       std::string_view backupFile = "Morrowind.bak");
-}  // namespace messages
 
 }  // namespace velthane

@@ -1,7 +1,7 @@
 #include "ui/Main.h"
 
 #include "framework/Application.h"
-#include "framework/ErrorText.h"
+#include "translation/Messages.h"
 #include "framework/Resources.h"
 #include "platform/File.h"
 #include "platform/UserFolders.h"
@@ -178,7 +178,7 @@ void TMainForm::RunCommands(const std::vector<std::function<void(MessageDisplay&
         ShowOffers();
         throw;  // the error box, as ever
       }
-      display.said = WithClosingFullStop(e.what());
+      display.said = messages::WithClosingFullStop(e.what());
       failed = true;
     }
     if (!display.said.empty()) report.append(report.empty() ? "" : "\n\n").append(display.said);
