@@ -266,18 +266,6 @@ void RemoveStaleTemporaries(const std::string& path) {
   }
 }
 
-std::string FolderOf(const std::string& path) {
-#ifdef _WIN32
-  const auto slash = path.find_last_of("\\/");
-#else
-  const auto slash = path.find_last_of('/');
-#endif
-  if (slash == std::string::npos) return ".";
-  // The root keeps its slash ("/", "C:\\").
-  const bool root = slash == 0 || (slash == 2 && path[1] == ':');
-  return path.substr(0, root ? slash + 1 : slash);
-}
-
 namespace sys {
 
 std::string TemporaryName(std::uint64_t process, unsigned counter) {

@@ -339,6 +339,8 @@ FolderLock::~FolderLock() {
 
 void ReportFileLimitsAsErrors() { ::signal(SIGXFSZ, SIG_IGN); }
 
+std::string FolderOf(const std::string& path) { return sys::Split(path).first; }
+
 std::string InWorkingDirectory(std::string_view name) { return "./" + std::string(name); }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {

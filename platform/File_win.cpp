@@ -391,6 +391,14 @@ FolderLock::~FolderLock() {
 
 void ReportFileLimitsAsErrors() {}
 
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of("\\/");
+  if (slash == std::string::npos) return ".";
+  // The root keeps its separator ("C:\\").
+  const bool root = slash == 0 || (slash == 2 && path[1] == ':');
+  return path.substr(0, root ? slash + 1 : slash);
+}
+
 std::string InWorkingDirectory(std::string_view name) { return ".\\" + std::string(name); }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
