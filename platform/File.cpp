@@ -3,6 +3,7 @@
 #include "platform/File.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <memory>
 #include <new>
@@ -270,6 +271,23 @@ namespace sys {
 
 std::string TemporaryName(std::uint64_t process, unsigned counter) {
   return ".velthane-" + std::to_string(process) + "-" + std::to_string(counter) + ".tmp";
+}
+
+std::optional<std::string> TakeTemporaryName(const std::function<NameTaking(const std::string& name)>& take) {
+  // Counted for the whole process, so that one run never offers a name twice.
+  static std::atomic<unsigned> counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryName(CurrentProcess(), ++counter);
+    switch (take(name)) {
+      case NameTaking::Taken:
+        return name;
+      case NameTaking::InUse:
+        continue;
+      case NameTaking::Failed:
+        return std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<std::uint64_t> ProcessOfTemporary(std::string_view name) {

@@ -163,60 +163,10 @@ bool SyncFolderOf(const std::string& path);
 // them is gone.
 void RemoveStaleTemporaries(const std::string& path);
 
-// An exclusive lock on the folder that holds `path` and, when `path` is a
-// link, on the folder that holds the file it leads to: seen by every run of
-// this program that locks either folder, and released with the object (or
-// when the process ends). The folders are taken in one order, so two runs
-// never wait for each other. It leaves no file behind.
-class FolderLock {
- public:
-  enum class State {
-    Held,         // this run has the folders to itself
-    Busy,         // another run kept one of them for the whole wait
-    Unavailable,  // the system cannot lock one of them (a folder this user
-                  // may not read, say); nothing is held
-    Cancelled,    // `waiting` said to stop waiting; nothing is held
-  };
-
-  // `waiting` is called every few hundredths of a second while another run
-  // holds a folder (a window answers its events there); false ends the wait.
-  FolderLock(const std::string& path, std::chrono::milliseconds wait,
-             const std::function<bool()>& waiting = nullptr);
-  ~FolderLock();
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
-  State state() const { return state_; }
-
- private:
-  State state_ = State::Unavailable;
-  std::vector<std::intptr_t> handles_;
-};
-
 // Makes the system report a file-size limit reached while writing as a
 // failed write (on POSIX, by ignoring SIGXFSZ), not by ending the process.
 // Programs call it once at start.
 void ReportFileLimitsAsErrors();
-
-// The folder a path names a file in ("." for a bare name).
-std::string FolderOf(const std::string& path);
-
-// The platform's spelling of a file in the working directory: ".\name" on
-// Windows, "./name" elsewhere.
-std::string InWorkingDirectory(std::string_view name);
-
-// `name` inside `folder`, joined by the platform's separator.
-std::string JoinPath(std::string_view folder, std::string_view name);
-
-// True for a full path to a local file: "/..." on POSIX, "X:\..." on
-// Windows. Relative paths are not, nor, on Windows, network ("\\server\...")
-// and device ("\\.\...") paths: a path read from another program's file is
-// followed only where it cannot reach another machine.
-bool IsFullLocalPath(std::string_view path);
-
-// A full path as the platform writes it: its own separators, none doubled,
-// none at the end (but the root's).
-std::string TidyPath(std::string_view path);
 
 // The full path of what `path` names with every link resolved; nothing when
 // it does not exist.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,13 +16,10 @@
 
 namespace velthane::platform::sys {
 
-#ifdef _WIN32
-using NativeHandle = void*;
-inline const NativeHandle kNoHandle = nullptr;
-#else
-using NativeHandle = int;
+// A file descriptor (POSIX) or a HANDLE (Windows); -1 is neither a valid
+// descriptor nor a handle CreateFileW returns (it is INVALID_HANDLE_VALUE).
+using NativeHandle = std::intptr_t;
 inline constexpr NativeHandle kNoHandle = -1;
-#endif
 
 // An open file or folder, closed with the object.
 class Handle {
@@ -129,6 +127,12 @@ void RemoveTemporary(const Place& place, const std::string& name);
 
 // This program's temporary names: ".velthane-<process id>-<counter>.tmp".
 std::string TemporaryName(std::uint64_t process, unsigned counter);
+
+enum class NameTaking { Taken, InUse, Failed };
+// Offers `take` this process's temporary names, a fresh one each time, until
+// it takes one: that name. Nothing when `take` fails for another reason than
+// a name in use, or after a hundred names in use.
+std::optional<std::string> TakeTemporaryName(const std::function<NameTaking(const std::string& name)>& take);
 // The process id in such a name; empty for any other name.
 std::optional<std::uint64_t> ProcessOfTemporary(std::string_view name);
 
@@ -136,6 +140,10 @@ std::optional<std::uint64_t> ProcessOfTemporary(std::string_view name);
 // a name that stands for another), false for a file system filter's (a
 // deduplicated, compressed or cloud file, which is the file itself).
 bool IsLinkReparseTag(std::uint32_t tag);
+
+// The path the system reaches through every link, as the system spells it
+// (on Windows its "\\?\" form); nothing when nothing is there.
+std::optional<std::string> FinalPath(const std::string& path);
 
 std::uint64_t CurrentProcess();
 // True only when the system says that no process of that id exists.

@@ -20,17 +20,11 @@
 #endif
 
 #include "platform/FileSystem.h"
+#include "platform/Path.h"
 
 namespace velthane::platform {
 namespace sys {
 namespace {
-
-// "dir/name" -> {"dir", "name"}; a bare name is in ".".
-std::pair<std::string, std::string> Split(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
 
 // A folder held open only to name things relative to it.
 Handle OpenFolder(int at, const std::string& folder) {
@@ -80,8 +74,6 @@ bool RefusesRemoval(const Place& place) {
 #endif
 }
 
-unsigned gTemporaryCounter = 0;
-
 }  // namespace
 
 void Handle::reset(NativeHandle value) {
@@ -90,7 +82,7 @@ void Handle::reset(NativeHandle value) {
 }
 
 std::optional<Place> Locate(const std::string& path, bool followLinks) {
-  auto [folder, name] = Split(path);
+  auto [folder, name] = SplitPath(path);
   Place place{OpenFolder(AT_FDCWD, folder), std::move(name)};
   if (!place.folder || place.name.empty()) return std::nullopt;
   if (!followLinks) return place;
@@ -110,7 +102,7 @@ std::optional<Place> Locate(const std::string& path, bool followLinks) {
     if (st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) return std::nullopt;
     const std::string target = ReadLink(place, static_cast<std::size_t>(st.st_size));
     if (target.empty()) return std::nullopt;
-    auto [targetFolder, targetName] = Split(target);
+    auto [targetFolder, targetName] = SplitPath(target);
     // An absolute folder ignores the folder it is opened from.
     Handle next = OpenFolder(place.folder.get(), targetFolder);
     if (!next || targetName.empty()) return std::nullopt;
@@ -158,15 +150,11 @@ StagedFile::StagedFile(const Place& beside) : beside_(beside) {
   if (file_) return;
 #endif
   if (RefusesRemoval(beside_)) return;
-  for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-    std::string name = TemporaryName(CurrentProcess(), ++gTemporaryCounter);
-    file_.reset(::openat(beside_.folder.get(), name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
-    if (file_) {
-      name_ = std::move(name);
-    } else if (errno != EEXIST) {
-      break;
-    }
-  }
+  auto name = TakeTemporaryName([&](const std::string& candidate) {
+    file_.reset(::openat(beside_.folder.get(), candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+    return file_ ? NameTaking::Taken : errno == EEXIST ? NameTaking::InUse : NameTaking::Failed;
+  });
+  if (name) name_ = std::move(*name);
 }
 
 StagedFile::~StagedFile() {
@@ -231,15 +219,14 @@ Publish StagedFile::PublishOver(const Place& at, const FileVersion& expected) {
   // one is a few system calls long, and the next run removes what a kill
   // leaves in it.
   if (name_.empty() && RefusesRemoval(beside_)) return Publish::Failed;
-  for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
-    std::string name = TemporaryName(CurrentProcess(), ++gTemporaryCounter);
-    if (LinkUnnamed(file_.get(), beside_.folder.get(), name)) {
-      name_ = std::move(name);
-    } else if (errno != EEXIST) {
-      return Publish::Failed;
-    }
+  if (name_.empty()) {
+    auto name = TakeTemporaryName([&](const std::string& candidate) {
+      if (LinkUnnamed(file_.get(), beside_.folder.get(), candidate)) return NameTaking::Taken;
+      return errno == EEXIST ? NameTaking::InUse : NameTaking::Failed;
+    });
+    if (!name) return Publish::Failed;
+    name_ = std::move(*name);
   }
-  if (name_.empty()) return Publish::Failed;
   // As late as possible: is the file still the one the new content was made
   // from? Another program may have rewritten it in place meanwhile.
   FileInfo now;
@@ -289,82 +276,20 @@ bool ProcessIsGone(std::uint64_t process) {
 
 }  // namespace sys
 
-FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds wait,
-                       const std::function<bool()>& waiting) {
-  // flock() on the folders themselves: no lock file, and the kernel lets go
-  // when the process ends, however it ends. Each folder once (a link in the
-  // same folder), in the order of their identities.
-  std::vector<std::pair<std::pair<dev_t, ino_t>, sys::Handle>> folders;
-  for (const bool followLinks : {false, true}) {
-    const auto place = sys::Locate(path, followLinks);
-    // A link that leads nowhere: the write fails later, as it should.
-    if (!place) {
-      if (followLinks) continue;
-      return;
-    }
-    sys::Handle folder = sys::OpenFolderForReading(*place);
-    struct stat st {};
-    if (!folder || ::fstat(folder.get(), &st) != 0) return;
-    const auto identity = std::pair(st.st_dev, st.st_ino);
-    if (folders.empty() || folders.front().first != identity) folders.emplace_back(identity, std::move(folder));
-  }
-  std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  std::vector<sys::Handle> held;
-  for (auto& [identity, folder] : folders) {
-    for (;;) {
-      if (::flock(folder.get(), LOCK_EX | LOCK_NB) == 0) break;
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) return;
-      if (std::chrono::steady_clock::now() >= deadline) {
-        state_ = State::Busy;
-        return;
-      }
-      if (waiting && !waiting()) {
-        state_ = State::Cancelled;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    held.push_back(std::move(folder));
-  }
-  for (sys::Handle& handle : held) handles_.push_back(handle.release());
-  state_ = State::Held;
-}
-
-FolderLock::~FolderLock() {
-  for (const std::intptr_t handle : handles_) ::close(static_cast<int>(handle));
-}
-
 void ReportFileLimitsAsErrors() { ::signal(SIGXFSZ, SIG_IGN); }
 
-std::string FolderOf(const std::string& path) { return sys::Split(path).first; }
+namespace sys {
 
-std::string InWorkingDirectory(std::string_view name) { return "./" + std::string(name); }
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (path.empty() || path.back() != '/') path += '/';
-  return path.append(name);
-}
-
-bool IsFullLocalPath(std::string_view path) { return path.starts_with('/'); }
-
-std::string TidyPath(std::string_view path) {
-  std::string tidy;
-  for (const char c : path)
-    if (c != '/' || tidy.empty() || tidy.back() != '/') tidy += c;
-  if (tidy.size() > 1 && tidy.back() == '/') tidy.pop_back();
-  return tidy;
-}
-
-std::optional<std::string> ResolvedPath(const std::string& path) {
+std::optional<std::string> FinalPath(const std::string& path) {
   char* resolved = ::realpath(path.c_str(), nullptr);
   if (!resolved) return std::nullopt;
   std::string result(resolved);
   std::free(resolved);
   return result;
 }
+
+}  // namespace sys
+
+std::optional<std::string> ResolvedPath(const std::string& path) { return sys::FinalPath(path); }
 
 }  // namespace velthane::platform

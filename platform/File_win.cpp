@@ -5,27 +5,10 @@
 #include <algorithm>
 
 #include "platform/FileSystem.h"
+#include "platform/Path.h"
 #include "platform/Utf16.h"
 
 namespace velthane::platform {
-
-std::wstring Widen(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-  return wide;
-}
-
-std::string Narrow(std::wstring_view utf16) {
-  if (utf16.empty()) return {};
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0,
-                                         nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), narrow.data(), size, nullptr,
-                        nullptr);
-  return narrow;
-}
 
 namespace sys {
 
@@ -33,19 +16,17 @@ bool IsLinkReparseTag(std::uint32_t tag) { return IsReparseTagNameSurrogate(tag)
 
 namespace {
 
+// The system's handle behind ours.
+HANDLE Raw(const Handle& handle) { return reinterpret_cast<HANDLE>(handle.get()); }
+
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 Handle Open(const std::wstring& path, DWORD access, DWORD disposition, DWORD flags = FILE_ATTRIBUTE_NORMAL) {
   HANDLE handle = ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
-  return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+  return Handle(reinterpret_cast<NativeHandle>(handle));  // INVALID_HANDLE_VALUE is kNoHandle
 }
 
 bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
-
-std::wstring DirectoryOf(const std::wstring& path) {
-  const auto slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? L"." : path.substr(0, slash);
-}
 
 // The path the system reaches through every link, from an open handle.
 std::optional<std::wstring> FinalPathOf(HANDLE handle) {
@@ -90,12 +71,10 @@ bool MarkForDeletion(HANDLE file, bool deleteOnClose) {
   return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-unsigned gTemporaryCounter = 0;
-
 }  // namespace
 
 void Handle::reset(NativeHandle value) {
-  if (value_) ::CloseHandle(value_);
+  if (value_ != kNoHandle) ::CloseHandle(reinterpret_cast<HANDLE>(value_));
   value_ = value;
 }
 
@@ -106,10 +85,10 @@ std::optional<Place> Locate(const std::string& path, bool followLinks) {
     return Place{Handle(), path};
   // Only a link is followed; a filter's reparse point is the file itself.
   const Handle point = Open(wide, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
-  if (point && !IsLinkReparseTag(ReparseTagOf(point.get()))) return Place{Handle(), path};
+  if (point && !IsLinkReparseTag(ReparseTagOf(Raw(point)))) return Place{Handle(), path};
   // A link: its target or nothing, never the link itself.
   const Handle file = Open(wide, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-  const auto final = file ? FinalPathOf(file.get()) : std::nullopt;
+  const auto final = file ? FinalPathOf(Raw(file)) : std::nullopt;
   if (!final) return std::nullopt;
   return Place{Handle(), Narrow(*final)};
 }
@@ -121,8 +100,8 @@ bool Inspect(const Place& place, FileInfo& info) {
       Open(path, FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
   if (!file) return IsMissing(::GetLastError());
   BY_HANDLE_FILE_INFORMATION data;
-  if (!::GetFileInformationByHandle(file.get(), &data)) return false;
-  Describe(data, ReparseTagOf(file.get()), info);
+  if (!::GetFileInformationByHandle(Raw(file), &data)) return false;
+  Describe(data, ReparseTagOf(Raw(file)), info);
   // The read-only attribute only: opening the file to write would fail while
   // a scanner or the indexer looks at it, which the replacement's own
   // retries outlast; a user without the right to write it fails there.
@@ -135,15 +114,15 @@ Handle OpenForReading(const Place& place, FileInfo& info, bool& missing) {
   Handle file = Open(Widen(place.name), GENERIC_READ, OPEN_EXISTING);
   missing = !file && IsMissing(::GetLastError());
   BY_HANDLE_FILE_INFORMATION data;
-  if (file && !::GetFileInformationByHandle(file.get(), &data)) return Handle();
-  if (file) Describe(data, ReparseTagOf(file.get()), info);
+  if (file && !::GetFileInformationByHandle(Raw(file), &data)) return Handle();
+  if (file) Describe(data, ReparseTagOf(Raw(file)), info);
   return file;
 }
 
 std::ptrdiff_t ReadSome(const Handle& file, char* buffer, std::size_t size) {
   DWORD got = 0;
   const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-  if (!::ReadFile(file.get(), buffer, want, &got, nullptr)) return -1;
+  if (!::ReadFile(Raw(file), buffer, want, &got, nullptr)) return -1;
   return static_cast<std::ptrdiff_t>(got);
 }
 
@@ -151,17 +130,13 @@ std::ptrdiff_t ReadSome(const Handle& file, char* buffer, std::size_t size) {
 // removes it even if the process is killed; the mark is lifted just before
 // it is moved into place.
 StagedFile::StagedFile(const Place& beside) : beside_(beside) {
-  const std::wstring folder = DirectoryOf(Widen(beside_.name));
-  for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-    const std::string name = TemporaryName(CurrentProcess(), ++gTemporaryCounter);
-    file_ = Open(folder + L"\\" + Widen(name), GENERIC_WRITE | DELETE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
-    if (file_) {
-      name_ = Narrow(folder) + "\\" + name;
-    } else if (::GetLastError() != ERROR_FILE_EXISTS) {
-      break;
-    }
-  }
-  if (file_ && !MarkForDeletion(file_.get(), true)) file_.reset();
+  const std::string folder = FolderOf(beside_.name);
+  auto name = TakeTemporaryName([&](const std::string& candidate) {
+    file_ = Open(Widen(JoinPath(folder, candidate)), GENERIC_WRITE | DELETE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
+    return file_ ? NameTaking::Taken : ::GetLastError() == ERROR_FILE_EXISTS ? NameTaking::InUse : NameTaking::Failed;
+  });
+  if (name) name_ = JoinPath(folder, *name);
+  if (file_ && !MarkForDeletion(Raw(file_), true)) file_.reset();
   if (!file_ && !name_.empty()) {
     ::DeleteFileW(Widen(name_).c_str());
     name_.clear();
@@ -180,7 +155,7 @@ bool StagedFile::Write(std::string_view data) {
   while (!data.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
     DWORD written = 0;
-    if (!::WriteFile(file_.get(), data.data(), chunk, &written, nullptr) || written == 0) return false;
+    if (!::WriteFile(Raw(file_), data.data(), chunk, &written, nullptr) || written == 0) return false;
     data.remove_prefix(written);
   }
   return true;
@@ -194,14 +169,14 @@ bool StagedFile::TakeMetadataOf(const FileInfo& source, bool) {
   return true;
 }
 
-bool StagedFile::Sync() { return ::FlushFileBuffers(file_.get()) != 0; }
+bool StagedFile::Sync() { return ::FlushFileBuffers(Raw(file_)) != 0; }
 
 namespace {
 
 // Lifts the deletion mark, closes the file and gives it its attributes, so
 // that it can be moved.
 bool Seal(Handle& file, const std::string& name, std::uint32_t attributes) {
-  if (!MarkForDeletion(file.get(), false)) return false;
+  if (!MarkForDeletion(Raw(file), false)) return false;
   file.reset();
   ::SetFileAttributesW(Widen(name).c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
   return true;
@@ -262,7 +237,7 @@ bool FolderKeepsNames(const Place&) { return false; }
 std::vector<std::string> TemporariesIn(const Place& place) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  const std::wstring pattern = DirectoryOf(Widen(place.name)) + L"\\.velthane-*.tmp";
+  const std::wstring pattern = Widen(JoinPath(FolderOf(place.name), ".velthane-*.tmp"));
   HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
@@ -274,7 +249,7 @@ std::vector<std::string> TemporariesIn(const Place& place) {
 }
 
 void RemoveTemporary(const Place& place, const std::string& name) {
-  const std::wstring path = DirectoryOf(Widen(place.name)) + L"\\" + Widen(name);
+  const std::wstring path = Widen(JoinPath(FolderOf(place.name), name));
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES ||
       (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
@@ -297,140 +272,24 @@ bool ProcessIsGone(std::uint64_t process) {
 
 }  // namespace sys
 
-namespace {
-
-// A name for the folder's lock that every run on that folder arrives at,
-// whatever path it was given: a hash of the folder's final path, in upper
-// case as the file system compares names.
-std::wstring LockName(const std::string& folder) {
-  const std::wstring path = Widen(folder);
-  const sys::Handle handle = sys::Open(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-  std::wstring name = handle ? sys::FinalPathOf(handle.get()).value_or(path) : path;
-  ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const wchar_t c : name) {
-    hash ^= static_cast<std::uint16_t>(c);
-    hash *= 1099511628211ull;
-  }
-  wchar_t hex[17];
-  for (int i = 15; i >= 0; --i, hash >>= 4) hex[i] = L"0123456789abcdef"[hash & 15];
-  hex[16] = L'\0';
-  return std::wstring(L"velthane-folder-") + hex;
-}
-
-}  // namespace
-
-FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds wait,
-                       const std::function<bool()>& waiting) {
-  // Named mutexes: no lock file, seen by every session's runs where the
-  // global namespace allows it, and given up by the system when the process
-  // ends, however it ends. Each folder once, in the order of their names.
-  std::vector<std::wstring> names{LockName(FolderOf(path))};
-  if (const auto target = sys::Locate(path, true)) names.push_back(LockName(FolderOf(target->name)));
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  for (const std::wstring& name : names) {
-    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, (L"Global\\" + name).c_str());
-    if (!mutex) mutex = ::CreateMutexW(nullptr, FALSE, (L"Local\\" + name).c_str());
-    if (!mutex) {
-      state_ = State::Unavailable;
-      break;
-    }
-    // In slices when someone answers between them; whole otherwise.
-    DWORD got = WAIT_TIMEOUT;
-    bool gaveUp = false;
-    for (;;) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      const std::int64_t remaining = std::max<std::int64_t>(left.count(), 0);
-      got = ::WaitForSingleObject(mutex, static_cast<DWORD>(waiting ? std::min<std::int64_t>(remaining, 20) : remaining));
-      if (got != WAIT_TIMEOUT || remaining == 0 || !waiting) break;
-      if (!waiting()) {
-        gaveUp = true;
-        break;
-      }
-    }
-    if (gaveUp) {
-      state_ = State::Cancelled;
-      ::CloseHandle(mutex);
-      break;
-    }
-    switch (got) {
-      case WAIT_OBJECT_0:
-      case WAIT_ABANDONED:  // a run that was killed: the folder is ours now
-        handles_.push_back(reinterpret_cast<std::intptr_t>(mutex));
-        state_ = State::Held;
-        continue;
-      case WAIT_TIMEOUT:
-        state_ = State::Busy;
-        break;
-      default:
-        state_ = State::Unavailable;
-        break;
-    }
-    ::CloseHandle(mutex);
-    break;
-  }
-  if (state_ != State::Held) {
-    for (const std::intptr_t handle : handles_) {
-      ::ReleaseMutex(reinterpret_cast<HANDLE>(handle));
-      ::CloseHandle(reinterpret_cast<HANDLE>(handle));
-    }
-    handles_.clear();
-  }
-}
-
-FolderLock::~FolderLock() {
-  for (const std::intptr_t handle : handles_) {
-    ::ReleaseMutex(reinterpret_cast<HANDLE>(handle));
-    ::CloseHandle(reinterpret_cast<HANDLE>(handle));
-  }
-}
-
 void ReportFileLimitsAsErrors() {}
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of("\\/");
-  if (slash == std::string::npos) return ".";
-  // The root keeps its separator ("C:\\").
-  const bool root = slash == 0 || (slash == 2 && path[1] == ':');
-  return path.substr(0, root ? slash + 1 : slash);
+namespace sys {
+
+std::optional<std::string> FinalPath(const std::string& path) {
+  const Handle handle = Open(Widen(path), 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  const auto final = handle ? FinalPathOf(Raw(handle)) : std::nullopt;
+  if (!final) return std::nullopt;
+  return Narrow(*final);
 }
 
-std::string InWorkingDirectory(std::string_view name) { return ".\\" + std::string(name); }
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
-  return path.append(name);
-}
-
-bool IsFullLocalPath(std::string_view path) {
-  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-  return path.size() >= 3 && letter(path[0]) && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-}
-
-std::string TidyPath(std::string_view path) {
-  std::string tidy;
-  for (char c : path) {
-    if (c == '/') c = '\\';
-    // A network path's leading pair stays.
-    if (c != '\\' || tidy.size() < 2 || tidy.back() != '\\') tidy += c;
-  }
-  // The root "C:\" keeps its separator.
-  if (tidy.size() > 3 && tidy.back() == '\\') tidy.pop_back();
-  return tidy;
-}
+}  // namespace sys
 
 std::optional<std::string> ResolvedPath(const std::string& path) {
-  const sys::Handle handle = sys::Open(Widen(path), 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-  const auto final = handle ? sys::FinalPathOf(handle.get()) : std::nullopt;
-  if (!final) return std::nullopt;
+  auto resolved = sys::FinalPath(path);
   // "\\?\C:\..." -> "C:\..."; a network path keeps its long form.
-  std::string resolved = Narrow(*final);
-  if (resolved.starts_with("\\\\?\\") && resolved.size() > 6 && resolved[5] == ':') resolved.erase(0, 4);
+  if (resolved && resolved->starts_with("\\\\?\\") && resolved->size() > 6 && (*resolved)[5] == ':')
+    resolved->erase(0, 4);
   return resolved;
 }
 

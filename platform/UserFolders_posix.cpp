@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "platform/UserFolders.h"
 
 namespace velthane::platform {

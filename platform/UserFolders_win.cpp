@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "platform/UserFolders.h"
 #include "platform/Utf16.h"
 

@@ -1,3 +1,4 @@
+#include "platform/Path.h"
 #include "search/GameSearch.h"
 
 #include <algorithm>

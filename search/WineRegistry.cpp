@@ -1,3 +1,4 @@
+#include "platform/Path.h"
 #include "search/WineRegistry.h"
 
 #include "platform/File.h"

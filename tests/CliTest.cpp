@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
 #include "translation/Translate.h"

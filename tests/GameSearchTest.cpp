@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "search/GameSearch.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"

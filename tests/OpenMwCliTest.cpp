@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "text/IniEdit.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/File.h"
+#include "platform/FolderLock.h"
 #include "text/IniEdit.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "text/IniFile.h"
 #include "support/IniReader.h"
 #include "support/Process.h"

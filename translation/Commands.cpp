@@ -1,3 +1,4 @@
+#include "platform/Path.h"
 #include "translation/Commands.h"
 
 #include <optional>

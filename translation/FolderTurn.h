@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/File.h"
+#include "platform/FolderLock.h"
 #include "text/FileEdit.h"
 #include "translation/Translate.h"
 

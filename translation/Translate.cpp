@@ -1,3 +1,4 @@
+#include "platform/Path.h"
 #include "translation/Translate.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+#include "platform/Path.h"
 #include "ui/Main.h"
 
 #include "framework/Application.h"

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "framework/Application.h"
+#include "platform/FolderLock.h"
+#include "platform/Path.h"
 #include "translation/Messages.h"
 #include "platform/File.h"
 #include "search/GameSearch.h"
