@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "cli/Console.h"
-#include "translation/Messages.h"
 #include "platform/File.h"
-#include "text/IniFile.h"
 #include "platform/UserFolders.h"
 #include "search/GameSearch.h"
+#include "text/IniFile.h"
 #include "translation/Commands.h"
+#include "translation/Messages.h"
 #include "translation/Translate.h"
 
 namespace {

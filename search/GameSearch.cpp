@@ -1,4 +1,3 @@
-#include "platform/Path.h"
 #include "search/GameSearch.h"
 
 #include <algorithm>
@@ -7,10 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/File.h"
-#include "text/IniSyntax.h"
+#include "platform/Path.h"
 #include "platform/UserFolders.h"
 #include "search/Vdf.h"
 #include "search/WineRegistry.h"
+#include "text/TextLines.h"
 
 namespace velthane {
 namespace {
@@ -38,8 +38,8 @@ std::optional<std::string> ReadStart(const std::string& path, std::size_t limit)
 // A path as a registry value or a file holds it: blanks and quotes around it
 // are no part of it.
 std::string Unquoted(std::string_view text) {
-  text = ini::Trim(text);
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = ini::Trim(text.substr(1, text.size() - 2));
+  text = text::Trim(text);
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text::Trim(text.substr(1, text.size() - 2));
   return std::string(text);
 }
 
@@ -287,15 +287,15 @@ std::vector<std::string> HeroicInstallPaths(std::string_view installedJson, std:
 
 std::vector<std::string> OpenMwGameFolders(std::string_view openmwCfg) {
   std::vector<std::string> folders;
-  for (std::size_t at = ini::BodyStart(openmwCfg); at < openmwCfg.size();) {
-    const ini::Line line = ini::LineAt(openmwCfg, at);
+  for (std::size_t at = text::BodyStart(openmwCfg); at < openmwCfg.size();) {
+    const text::Line line = text::LineAt(openmwCfg, at);
     at = line.next;
-    const std::string_view text = ini::Trim(line.text);
+    const std::string_view text = text::Trim(line.text);
     if (text.empty() || text.front() == '#') continue;
     if (text.front() == '[') break;  // the engine reads nothing after a section line
     const auto equals = text.find('=');
-    if (equals == std::string_view::npos || ini::Trim(text.substr(0, equals)) != "data") continue;
-    std::string_view value = ini::Trim(text.substr(equals + 1));
+    if (equals == std::string_view::npos || text::Trim(text.substr(0, equals)) != "data") continue;
+    std::string_view value = text::Trim(text.substr(equals + 1));
     std::string path;
     if (value.starts_with('"')) {
       // A quoted path: & is the escape character ("&&" is &, "&"" is ").
@@ -308,7 +308,7 @@ std::vector<std::string> OpenMwGameFolders(std::string_view openmwCfg) {
     }
     while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
     const auto separator = path.find_last_of("/\\");
-    if (separator == std::string::npos || !ini::SameName(std::string_view(path).substr(separator + 1), "Data Files"))
+    if (separator == std::string::npos || !text::SameName(std::string_view(path).substr(separator + 1), "Data Files"))
       continue;
     folders.push_back(path.substr(0, separator == 0 ? 1 : separator));
   }

@@ -1,6 +1,6 @@
 #include "search/Vdf.h"
 
-#include "text/IniSyntax.h"
+#include "text/TextLines.h"
 
 namespace velthane {
 namespace {
@@ -86,7 +86,7 @@ class Tokens {
 
 const VdfNode* VdfNode::Find(std::string_view name) const {
   for (const VdfNode& child : children)
-    if (ini::SameName(child.key, name)) return &child;
+    if (text::SameName(child.key, name)) return &child;
   return nullptr;
 }
 

@@ -1,9 +1,9 @@
-#include "platform/Path.h"
 #include "search/WineRegistry.h"
 
 #include "platform/File.h"
-#include "text/IniSyntax.h"
+#include "platform/Path.h"
 #include "platform/Utf8.h"
+#include "text/TextLines.h"
 
 namespace velthane {
 namespace {
@@ -89,7 +89,7 @@ void WineRegistryScan::Line(std::string_view text) {
     const auto key = Unescape(text, pos, ']');
     if (!key) return;
     for (std::size_t i = 0; i < wanted_.size(); ++i)
-      if (ini::SameName(*key, wanted_[i].key)) inKey_.push_back(i);
+      if (text::SameName(*key, wanted_[i].key)) inKey_.push_back(i);
     return;
   }
   if (inKey_.empty()) return;
@@ -102,7 +102,7 @@ void WineRegistryScan::Line(std::string_view text) {
   }
   if (!name || pos >= text.size() || text[pos] != '=') return;
   for (const std::size_t i : inKey_) {
-    if (found_[i] || !ini::SameName(*name, wanted_[i].value)) continue;
+    if (found_[i] || !text::SameName(*name, wanted_[i].value)) continue;
     found_[i] = TextData(text, pos + 1);
   }
 }
@@ -111,7 +111,7 @@ std::vector<std::optional<std::string>> WineRegistryTexts(std::string_view conte
                                                           const std::vector<RegistryValueName>& wanted) {
   WineRegistryScan scan(wanted);
   for (std::size_t at = 0; at < content.size();) {
-    const ini::Line line = ini::LineAt(content, at);
+    const text::Line line = text::LineAt(content, at);
     at = line.next;
     scan.Line(line.text);
   }
@@ -120,7 +120,7 @@ std::vector<std::optional<std::string>> WineRegistryTexts(std::string_view conte
 
 std::optional<std::string> PathInWinePrefix(const std::string& prefix, std::string_view windowsPath) {
   if (windowsPath.size() < 2 || windowsPath[1] != ':') return std::nullopt;
-  const char letter = ini::LowerAscii(windowsPath.front());
+  const char letter = text::LowerAscii(windowsPath.front());
   if (letter < 'a' || letter > 'z') return std::nullopt;
   std::string_view rest = windowsPath.substr(2);
   if (!rest.empty() && rest.front() != '\\' && rest.front() != '/') return std::nullopt;  // "C:x" is relative

@@ -20,9 +20,9 @@
 #include <tuple>
 
 #include "platform/File.h"
-#include "text/IniFile.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "text/IniFile.h"
 #include "translation/Translate.h"
 
 namespace fs = std::filesystem;

@@ -5,8 +5,9 @@
 
 #include <optional>
 
-#include "text/IniFile.h"
 #include "support/TestFiles.h"
+#include "text/IniEdit.h"
+#include "text/IniFile.h"
 
 namespace velthane {
 namespace {
@@ -126,6 +127,32 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Utf16LittleEndian", std::string("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0o\0\r\0\n\0", 22)},
         RefusedCase{"Utf16BigEndian", std::string("\xFE\xFF\0[\0A\0]\0\r\0\n\0k\0=\0o\0\r\0\n", 22)},
         RefusedCase{"Utf16WithoutByteOrderMark", std::string("[\0A\0]\0\r\0\n\0k\0=\0o\0\r\0\n\0", 20)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Taking a key back out (undo, for a key the backup lacks): every line of it
+// in its section goes whole, and the file keeps ending as it did.
+struct DeleteCase {
+  const char* name;
+  std::string before;
+  std::string after;
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+
+class IniDelete : public ::testing::TestWithParam<DeleteCase> {};
+
+TEST_P(IniDelete, RemovesTheKeysLinesWhole) {
+  const DeleteCase& c = GetParam();
+  EXPECT_EQ(text::ApplyEdits(c.before, PlanIniDelete(c.before, "S", "k")), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniDelete,
+    ::testing::Values(
+        DeleteCase{"EveryLineOfTheKeyInItsSectionOnly", "[S]\nk=1\nx=1\n K =2\n[T]\nk=3\n", "[S]\nx=1\n[T]\nk=3\n"},
+        DeleteCase{"LastLinesWithoutALineEndTakeTheEndBeforeThem", "[S]\r\nx=1\r\nk=1\r\nk=2", "[S]\r\nx=1"},
+        DeleteCase{"ALoneCarriageReturnEndsALine", "[S]\rk=1\rx=1\r", "[S]\rx=1\r"},
+        DeleteCase{"AMissingKeyChangesNothing", "[S]\nx=1", "[S]\nx=1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include <set>
 #include <thread>
 
-#include "text/IniEdit.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "text/IniEdit.h"
 #include "translation/OpenMwConfig.h"
 #include "translation/TranslationTable.h"
 

@@ -8,9 +8,9 @@
 
 #include "platform/File.h"
 #include "platform/Path.h"
-#include "text/IniEdit.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "text/IniEdit.h"
 #include "translation/Commands.h"
 #include "translation/OpenMwConfig.h"
 #include "translation/TranslationTable.h"

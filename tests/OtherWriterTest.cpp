@@ -13,10 +13,10 @@
 #include <functional>
 #include <thread>
 
+#include "support/TestFiles.h"
 #include "text/FileEdit.h"
 #include "text/IniEdit.h"
 #include "text/IniFile.h"
-#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 

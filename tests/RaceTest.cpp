@@ -12,9 +12,9 @@
 
 #include "platform/File.h"
 #include "platform/FolderLock.h"
-#include "text/IniEdit.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "text/IniEdit.h"
 #include "translation/TranslationTable.h"
 
 namespace fs = std::filesystem;

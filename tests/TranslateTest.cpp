@@ -11,10 +11,10 @@
 
 #include "platform/File.h"
 #include "platform/Path.h"
-#include "text/IniFile.h"
 #include "support/IniReader.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "text/IniFile.h"
 #include "translation/Translate.h"
 #include "translation/TranslationTable.h"
 

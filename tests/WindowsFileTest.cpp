@@ -9,11 +9,11 @@
 #include <thread>
 
 #include "platform/FileSystem.h"
-#include "text/IniFile.h"
-#include "translation/TranslationTable.h"
 #include "platform/Utf16.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "text/IniFile.h"
+#include "translation/TranslationTable.h"
 
 namespace velthane {
 namespace {

@@ -33,16 +33,6 @@ bool InOrder(const std::vector<TextEdit>& edits, std::size_t size) {
 
 }  // namespace
 
-std::string ApplyEdits(std::string_view content, const std::vector<TextEdit>& edits) {
-  std::string out;
-  std::size_t at = 0;
-  for (const TextEdit& edit : edits) {
-    out.append(content.substr(at, edit.begin - at)).append(edit.text);
-    at = edit.end;
-  }
-  return out.append(content.substr(at));
-}
-
 void EditedFile::SetWaits(std::chrono::milliseconds settle, std::chrono::milliseconds empty) {
   gSettle = settle;
   gEmptyWait = empty;
@@ -151,7 +141,7 @@ bool EditedFile::Edit(const EditPlanner& plan) {
             const TextEdit& edit = edits->front();
             basis_.bytes.replace(edit.begin, edit.end - edit.begin, edit.text);
           } else {
-            basis_.bytes = ApplyEdits(basis_.bytes, *edits);
+            basis_.bytes = text::ApplyEdits(basis_.bytes, *edits);
           }
           basis_.version = replaced;
           return true;

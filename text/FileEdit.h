@@ -26,20 +26,11 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "text/TextLines.h"
 
 namespace velthane {
 
-// Replace content[begin, end) by text.
-struct TextEdit {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  std::string text;
-
-  bool operator==(const TextEdit&) const = default;
-};
-
-// `content` with `edits` (in order, not overlapping) made.
-std::string ApplyEdits(std::string_view content, const std::vector<TextEdit>& edits);
+using text::TextEdit;
 
 // What a planner answers for a content: the edits to make (none: nothing to
 // write), or nothing at all to refuse the content.

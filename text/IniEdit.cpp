@@ -6,6 +6,7 @@ namespace velthane {
 namespace {
 
 using namespace ini;
+using namespace text;
 
 // Where the next line begins after the one that holds `at`: after its "\n",
 // or after a lone '\r' before it.
@@ -134,25 +135,16 @@ bool HasIniSection(std::string_view content, std::string_view section) {
 }
 
 std::vector<IniEdit> PlanIniDelete(std::string_view content, std::string_view section, std::string_view key) {
-  std::vector<IniEdit> edits;
   const KeyPlace place = FindKey(content, section, key);
-  if (!place.line) return edits;
+  if (!place.line) return {};
+  std::vector<Line> lines;
   for (std::size_t pos = place.line->begin; pos < place.sectionEnd;) {
     const Line line = GameLineAt(content, pos);
     pos = line.next;
     const auto equals = line.text.find('=');
-    if (equals == std::string_view::npos || !SameName(Trim(line.text.substr(0, equals)), key)) continue;
-    if (line.next != line.end || line.begin == 0) {
-      edits.push_back({line.begin, line.next, {}});
-    } else {
-      // The last line, without a line end: it goes with the end before it.
-      std::size_t end = line.begin - 1;
-      while (end > 0 && content[end - 1] == '\r') --end;
-      if (!edits.empty() && edits.back().end > end) edits.back().end = end;
-      edits.push_back({end, line.next, {}});
-    }
+    if (equals != std::string_view::npos && SameName(Trim(line.text.substr(0, equals)), key)) lines.push_back(line);
   }
-  return edits;
+  return RemoveLines(content, lines);
 }
 
 std::string ApplyIniEdit(std::string_view content, const IniEdit& edit) { return ApplyEdits(content, {edit}); }

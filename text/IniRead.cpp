@@ -6,6 +6,7 @@ namespace velthane {
 
 std::vector<IniSection> ParseIni(std::string_view content) {
   using namespace ini;
+  using namespace text;
   std::vector<IniSection> sections;
   std::string_view name;
   int number = 0;

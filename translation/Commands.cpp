@@ -1,13 +1,13 @@
-#include "platform/Path.h"
 #include "translation/Commands.h"
 
 #include <optional>
 
 #include "platform/File.h"
+#include "platform/Path.h"
+#include "platform/UserFolders.h"
 #include "text/FileEdit.h"
 #include "text/IniEdit.h"
 #include "text/IniFile.h"
-#include "platform/UserFolders.h"
 #include "translation/FolderTurn.h"
 #include "translation/OpenMwConfig.h"
 #include "translation/TranslationTable.h"

@@ -1,11 +1,11 @@
-#include "platform/Path.h"
 #include "translation/Translate.h"
 
 #include <optional>
 
 #include "platform/File.h"
-#include "text/IniFile.h"
+#include "platform/Path.h"
 #include "platform/UserFolders.h"
+#include "text/IniFile.h"
 #include "translation/FolderTurn.h"
 #include "translation/TranslationTable.h"
 

@@ -1,12 +1,12 @@
-#include "platform/Path.h"
 #include "ui/Main.h"
 
 #include "framework/Application.h"
-#include "translation/Messages.h"
 #include "framework/Resources.h"
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "platform/UserFolders.h"
 #include "translation/Commands.h"
+#include "translation/Messages.h"
 #include "translation/Translate.h"
 
 namespace velthane {

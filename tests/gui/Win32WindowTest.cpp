@@ -13,9 +13,9 @@
 
 #include "framework/Application.h"
 #include "framework/win32/Win32Backend.h"
+#include "gui/WindowCases.h"
 #include "platform/File.h"
 #include "platform/Utf16.h"
-#include "gui/WindowCases.h"
 #include "support/TestFiles.h"
 #include "translation/Translate.h"
 #include "ui/Main.h"

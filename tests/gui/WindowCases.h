@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "framework/Application.h"
+#include "platform/File.h"
 #include "platform/FolderLock.h"
 #include "platform/Path.h"
-#include "translation/Messages.h"
-#include "platform/File.h"
 #include "search/GameSearch.h"
 #include "support/TestFiles.h"
 #include "translation/Commands.h"
 #include "translation/FolderTurn.h"
+#include "translation/Messages.h"
 #include "translation/Translate.h"
 #include "ui/Main.h"
 
