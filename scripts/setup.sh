@@ -67,17 +67,13 @@ enable_32bit_windows() {
   fi
 }
 
+source "$velthane_root/scripts/x11.sh"
+
 # start_xvfb: starts a virtual X server for the rest of the script and
 # exports DISPLAY; it is stopped when the script exits.
 start_xvfb() {
-  local display_file
-  display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-  velthane_xvfb_pid=$!
-  trap 'kill $velthane_xvfb_pid 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$display_file")"
-  rm -f "$display_file"
+  xvfb_start || { echo "Xvfb did not start" >&2; return 1; }
+  trap xvfb_stop EXIT
 }
 
 # build_preset NAME: configures and builds one CMake preset.

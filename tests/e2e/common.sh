@@ -5,6 +5,8 @@
 # Xvfb or xdotool (a desktop without them, say) the test reports itself
 # skipped: CTest takes status 77 as "skipped".
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x11.sh"
+
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -37,8 +39,7 @@ wait_for() {
   return 1
 }
 
-windows() { xdotool search --onlyvisible --name '^Velthane by Talvor$' 2>/dev/null; }
-count_is() { [ "$(windows | wc -l)" -eq "$1" ]; }
+count_is() { [ "$(program_windows | wc -l)" -eq "$1" ]; }
 
 # The program must end by itself within 30 s (or $E2E_WAIT_SECONDS), with
 # status 0. (A sanitized build checks for leaks as it ends: on a busy
@@ -55,7 +56,7 @@ expect_clean_exit() {
 # press_traducir: Enter on the window, whose focus is on "Traducir" at start.
 press_traducir() {
   wait_for count_is 1 || fail "no window: $(cat "$work/stderr")"
-  xdotool windowfocus --sync "$(windows | head -n1)" key Return
+  xdotool windowfocus --sync "$(program_windows | head -n1)" key Return
 }
 
 # close_confirmation: Enter on the message that "Traducir" opened.
@@ -72,18 +73,10 @@ expect_translated() {
 
 mkdir -p "$game"
 cp "$fixture" "$game/Morrowind.ini"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+xvfb_start || fail "Xvfb did not start"
 
 # start_window_manager: openbox on the private Xvfb, once it manages windows.
-wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-start_window_manager() {
-  openbox >/dev/null 2>&1 &
-  wm_pid=$!
-  wait_for wm_running || fail "openbox did not start"
-}
+start_window_manager() { wm_start || fail "openbox did not start"; }
 
 # form_value CONTROL KEY: a number from the window description (ui/Main.form),
 # the one place that says where each control is; "MainForm" is the window.
@@ -101,23 +94,4 @@ click_control() {
   left=$(form_value "$3" Left) top=$(form_value "$3" Top)
   width=$(form_value "$3" Width) height=$(form_value "$3" Height)
   xdotool mousemove --sync $(($1 + left + width / 2)) $(($2 + top - ${4:-0} + height / 2)) click 1
-}
-
-# geometry ID: "x,y WIDTHxHEIGHT" of a window as the X server has it, or
-# nothing while it is not viewable.
-geometry() {
-  xwininfo -id "$1" 2>/dev/null |
-    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF}
-         /Map State: IsViewable/ {v=1} END {if (v) print x "," y " " w "x" h}'
-}
-
-# frame_of ID: the window manager's frame around a client, the client's
-# ancestor just below the root.
-frame_of() {
-  local id=$1 parent root
-  root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-  while parent=$(xwininfo -tree -id "$id" | awk '/Parent window id:/ {print $4}') && [ "$parent" != "$root" ]; do
-    id=$parent
-  done
-  echo "$id"
 }

@@ -13,14 +13,14 @@ source "$(dirname "$0")/common.sh"
 app_pid=$!
 
 wait_for count_is 1 || fail "no window: $(cat "$work/stderr")"
-window=$(windows | head -n1)
+window=$(program_windows | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = "$(form_value MainForm Width)" ] && [ "$HEIGHT" = "$(form_value MainForm Height)" ] ||
   fail "window is ${WIDTH}x${HEIGHT}"
 
 click_control "$X" "$Y" Traducir
 wait_for count_is 2 || fail "no confirmation dialog"
-dialog=$(windows | grep -v "^$window\$" | head -n1)
+dialog=$(program_windows | grep -v "^$window\$" | head -n1)
 xdotool windowfocus --sync "$dialog" key Return
 wait_for count_is 1 || fail "confirmation dialog did not close on Enter"
 expect_translated

@@ -24,7 +24,7 @@ start_window_manager
 app_pid=$!
 
 wait_for count_is 1 || fail "no window: $(cat "$work/stderr")"
-window=$(windows | head -n1)
+window=$(program_windows | head -n1)
 # Where the client area is: every place below is inside it. The OpenMW row
 # sits right below the buttons, the folder row being hidden.
 read -r origin _ <<<"$(geometry "$window")"

@@ -19,7 +19,7 @@ start_window_manager
 app_pid=$!
 window=""
 for _ in $(seq 3000); do
-  window=$(windows | head -n1 || true)
+  window=$(program_windows | head -n1 || true)
   [ -n "$window" ] && break
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/stderr")"
 done
