@@ -2,8 +2,8 @@
 
 #include "platform/File.h"
 #include "platform/Path.h"
-#include "platform/Utf8.h"
 #include "text/TextLines.h"
+#include "text/Utf8.h"
 
 namespace velthane {
 namespace {
@@ -46,7 +46,7 @@ std::optional<std::string> Unescape(std::string_view line, std::size_t& pos, cha
       if (digits == 0) {
         out += e;
       } else {
-        platform::AppendUtf8(out, code);
+        text::AppendUtf8(out, code);
       }
       continue;
     }

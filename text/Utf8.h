@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace velthane::platform {
+namespace velthane::text {
 
 // Appends the character `code` (of the Basic Multilingual Plane, as both
 // sources give) to `out` in UTF-8.
@@ -21,4 +21,4 @@ inline void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
-}  // namespace velthane::platform
+}  // namespace velthane::text
