@@ -10,6 +10,13 @@
 #include "text/IniRead.h"
 
 namespace velthane {
+
+std::string DoubleSizeName(std::string_view name) {
+  const auto dot = name.rfind('.');
+  const std::size_t stem = dot == std::string_view::npos ? name.size() : dot;
+  return std::string(name.substr(0, stem)) + "@2x" + std::string(name.substr(stem));
+}
+
 namespace {
 
 // Reads the keys of one section, remembering which were used so that an
@@ -214,6 +221,7 @@ void TForm::Load(std::string_view description) {
       case TControlKind::Image: {
         auto image = std::make_unique<TImage>();
         image->Picture = keys.Resource("Picture", image->PictureName);
+        if (!image->PictureName.empty()) image->PictureAt2x = BuiltInFile(DoubleSizeName(image->PictureName));
         control = std::move(image);
         break;
       }

@@ -110,7 +110,13 @@ class TImage : public TControl {
   TControlKind Kind() const override { return TControlKind::Image; }
   std::string PictureName;
   std::string_view Picture;  // the picture file's bytes (JPEG, PNG)
+  // The same picture drawn at twice the size ("banner@2x.jpg" beside
+  // "banner.jpg"), for screens scaled above 100 %; empty when none is built in.
+  std::string_view PictureAt2x;
 };
+
+// "name.ext" -> "name@2x.ext", the name of a picture drawn at twice the size.
+std::string DoubleSizeName(std::string_view name);
 
 // What a form class offers the description: its control fields and its
 // handlers, by name, as Delphi's published members would.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the banner (banner.jpg, 300x90) and the window icon (icon-SIZE.png and
+# Draws the banner (banner.jpg, 300x90, and banner@2x.jpg, 600x180) and the window icon (icon-SIZE.png and
 # icon.ico, 16 to 256 pixels): an amber sky over ash, a volcano's outline, and
 # the name. Needs ImageMagick 6, bc and the DejaVu fonts (Debian: imagemagick,
 # bc, fonts-dejavu-core).
@@ -8,30 +8,43 @@ cd "$(dirname "$0")"
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 
-# Sky: ash-grey at the top, amber glow low on the horizon.
-convert -size 300x62 gradient:'#2a2522'-'#c9742a' sky.png
-convert -size 300x28 gradient:'#3a2a1e'-'#120e0c' ground.png
-convert sky.png ground.png -append base.png
+# banner K FILE: the banner at K times 300x90 (1, and 2 for screens scaled
+# above 100 %): the same drawing, every length multiplied by K, the same
+# specks of ash made K times larger.
+banner() {
+  local k=$1 out=$2
+  # Sky: ash-grey at the top, amber glow low on the horizon.
+  convert -size $((300 * k))x$((62 * k)) gradient:'#2a2522'-'#c9742a' sky.png
+  convert -size $((300 * k))x$((28 * k)) gradient:'#3a2a1e'-'#120e0c' ground.png
+  convert sky.png ground.png -append base.png
 
-# The mountain and a nearer ridge, with a faint glow at the crater.
-convert base.png \
-  -fill '#4a2d1c' -draw "polygon 200,62 248,16 258,14 268,18 300,44 300,62" \
-  -fill '#f09a3a' -draw "polygon 248,16 258,13 268,18 262,19 253,18" \
-  -fill '#5e564f70' -draw "ellipse 262,9 11,5 0,360" -draw "ellipse 276,4 16,5 0,360" -draw "ellipse 292,1 14,4 0,360" \
-  -fill '#1c1512' -draw "polygon 0,62 0,54 40,46 80,55 110,50 150,60 200,56 250,60 300,52 300,62" \
-  scene.png
+  # The mountain and a nearer ridge, with a faint glow at the crater.
+  convert base.png \
+    -fill '#4a2d1c' -draw "scale $k,$k polygon 200,62 248,16 258,14 268,18 300,44 300,62" \
+    -fill '#f09a3a' -draw "scale $k,$k polygon 248,16 258,13 268,18 262,19 253,18" \
+    -fill '#5e564f70' -draw "scale $k,$k ellipse 262,9 11,5 0,360" -draw "scale $k,$k ellipse 276,4 16,5 0,360" \
+    -draw "scale $k,$k ellipse 292,1 14,4 0,360" \
+    -fill '#1c1512' -draw "scale $k,$k polygon 0,62 0,54 40,46 80,55 110,50 150,60 200,56 250,60 300,52 300,62" \
+    scene.png
 
-# Ash in the air: sparse light specks from a fixed seed, so the picture is repeatable.
-convert -size 300x90 xc:'#e6dccf' \( -size 300x90 xc:black -seed 1327 +noise Random \
-  -colorspace Gray -threshold 97.5% -blur 0x0.5 \) -alpha off -compose CopyOpacity -composite specks.png
-convert scene.png \( specks.png -channel A -evaluate multiply 0.8 +channel \) -composite scene2.png
+  # Ash in the air: sparse light specks from a fixed seed, so the picture is
+  # repeatable; chosen at 300x90 whatever the size, so both banners have them
+  # in the same places.
+  convert -size 300x90 xc:black -seed 1327 +noise Random -colorspace Gray -threshold 97.5% \
+    -filter point -resize $((100 * k))% -blur 0x$(echo "0.5 * $k" | bc) mask.png
+  convert -size $((300 * k))x$((90 * k)) xc:'#e6dccf' mask.png -alpha off -compose CopyOpacity -composite specks.png
+  convert scene.png \( specks.png -channel A -evaluate multiply 0.8 +channel \) -composite scene2.png
 
-# The name, amber with a dark edge so it reads at this size.
-convert scene2.png -font "$serif" -pointsize 34 -gravity west \
-  -fill '#00000099' -annotate +18-4 'Velthane' \
-  -stroke '#2a1608' -strokewidth 2 -fill '#f3b35b' -annotate +16-6 'Velthane' \
-  -stroke none -fill '#f3b35b' -annotate +16-6 'Velthane' \
-  -quality 90 -strip -sampling-factor 4:2:0 -interlace none banner.jpg
+  # The name, amber with a dark edge so it reads at this size.
+  convert scene2.png -font "$serif" -pointsize $((34 * k)) -gravity west \
+    -fill '#00000099' -annotate +$((18 * k))-$((4 * k)) 'Velthane' \
+    -stroke '#2a1608' -strokewidth $((2 * k)) -fill '#f3b35b' -annotate +$((16 * k))-$((6 * k)) 'Velthane' \
+    -stroke none -fill '#f3b35b' -annotate +$((16 * k))-$((6 * k)) 'Velthane' \
+    -quality 90 -strip -sampling-factor 4:2:0 -interlace none "$out"
+  rm -f sky.png ground.png base.png scene.png mask.png specks.png scene2.png
+}
+banner 1 banner.jpg
+banner 2 banner@2x.jpg
 
 # Icon: an amber V over an amber band on an ash-dark tile, drawn for each
 # size the systems ask for (16, 24, 32, 48, 64, 128, 256): the small ones on
@@ -83,4 +96,3 @@ cat > icon.svg <<'SVG'
 </svg>
 SVG
 
-rm -f sky.png ground.png base.png scene.png specks.png scene2.png

@@ -26,8 +26,9 @@ test_packages=(libgtest-dev)
 # directly, Qt's own translations, and fonts with the widths it is laid out for.
 gui_packages=(qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev qt6-translations-l10n fonts-liberation
   fonts-dejavu-core)
-# Its tests on a virtual X server, with and without a window manager.
-gui_test_packages=(xvfb xdotool x11-utils openbox)
+# Its tests on a virtual X server, with and without a window manager, and
+# under a headless Wayland compositor.
+gui_test_packages=(xvfb xdotool x11-utils openbox weston qt6-wayland)
 # The Windows programs, cross-built, and Wine to run their tests.
 windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine64 xvfb xdotool)
 

@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "framework/Application.h"
+#include "framework/Resources.h"
 #include "framework/qt/FontFaces.h"
 #include "framework/qt/FrameExtents.h"
 
@@ -86,13 +87,52 @@ QPixmap Picture(std::string_view bytes, const std::string& name) {
   return pixmap;
 }
 
-// Every size drawn in the icon file, so that the desktop never has to scale.
+// The banner: its larger drawing where the screen is scaled above 100 %
+// (a window moved to another screen picks again as it is drawn), made
+// smaller by Qt's smooth scaling where the scale is between 1 and 2.
+class ImageLabel : public QLabel {
+ public:
+  ImageLabel(QPixmap normal, QPixmap large, QWidget* parent)
+      : QLabel(parent), normal_(std::move(normal)), large_(std::move(large)) {
+    if (!large_.isNull()) large_.setDevicePixelRatio(static_cast<qreal>(large_.width()) / normal_.width());
+    Choose();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    Choose();
+    QLabel::paintEvent(event);
+  }
+
+ private:
+  void Choose() {
+    const bool large = devicePixelRatioF() > 1 && !large_.isNull();
+    const QPixmap& wanted = large ? large_ : normal_;
+    if (pixmap().cacheKey() == wanted.cacheKey()) return;
+    setScaledContents(large);
+    setPixmap(wanted);
+  }
+
+  QPixmap normal_, large_;
+};
+
+// Every size the art is drawn at, so that the desktop never has to scale:
+// the PNG files drawn beside the icon file (Qt's ICO reader skips the
+// 256-pixel entry, which is PNG inside), else the icon file's own sizes.
 QIcon Icon(std::string_view bytes, const std::string& name) {
+  QIcon icon;
+  const std::string stem = name.substr(0, name.rfind('.'));
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const std::string_view png = BuiltInFile(stem + "-" + std::to_string(size) + ".png");
+    QPixmap pixmap;
+    if (!png.empty() && pixmap.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<uint>(png.size())))
+      icon.addPixmap(pixmap);
+  }
+  if (!icon.isNull()) return icon;
   QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  QIcon icon;
   do {
     const QImage image = reader.read();
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
@@ -311,8 +351,11 @@ class QtBackend : public Backend {
           break;
         case TControlKind::Image: {
           const auto& image = static_cast<const TImage&>(*control);
-          auto* label = new QLabel(parent);
-          label->setPixmap(Picture(image.Picture, image.PictureName));
+          auto* label = new ImageLabel(Picture(image.Picture, image.PictureName),
+                                       image.PictureAt2x.empty()
+                                           ? QPixmap()
+                                           : Picture(image.PictureAt2x, DoubleSizeName(image.PictureName)),
+                                       parent);
           label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
           widget = label;
           break;

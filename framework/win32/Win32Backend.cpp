@@ -6,12 +6,14 @@
 #include <shobjidl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,9 +48,74 @@ int SystemColourIndex(TColor colour) {
   return COLOR_BTNFACE;
 }
 
-// A fixed pixel height: the program is not DPI-aware.
-HFONT CreateFormFont(const TForm& form) {
-  return ::CreateFontW(-form.FontPixelHeight(), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+// The description is in pixels of a 96-DPI screen; on any other, every
+// length is multiplied by dpi / 96.
+constexpr int kDesignDpi = 96;
+int Scaled(int length, int dpi) { return ::MulDiv(length, dpi, kDesignDpi); }
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+// The per-monitor calls, looked up as the program runs: Windows 10 has
+// them, Vista and 7 do not, and the program must start there all the same.
+struct DpiCalls {
+  UINT(WINAPI* forWindow)(HWND) = nullptr;                                  // 10, 1607
+  BOOL(WINAPI* adjustForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;   // 10, 1607
+  BOOL(WINAPI* setProcessContext)(HANDLE) = nullptr;                        // 10, 1703
+};
+
+const DpiCalls& Dpi() {
+  static const DpiCalls calls = [] {
+    DpiCalls found;
+    if (HMODULE user32 = ::GetModuleHandleW(L"user32.dll")) {
+      const auto get = [user32](auto& call, const char* name) {
+        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(
+            reinterpret_cast<void*>(::GetProcAddress(user32, name)));
+      };
+      get(found.forWindow, "GetDpiForWindow");
+      get(found.adjustForDpi, "AdjustWindowRectExForDpi");
+      get(found.setProcessContext, "SetProcessDpiAwarenessContext");
+    }
+    return found;
+  }();
+  return calls;
+}
+
+// Per-monitor (v2) where the system has it, else the system's DPI (Vista
+// on). The program's manifest asks for the same before the first line runs;
+// this is for a process without it (the tests).
+void BecomeDpiAware() {
+  const HANDLE perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
+  if (Dpi().setProcessContext) {
+    Dpi().setProcessContext(perMonitorV2);  // refused when the manifest did it: the same
+  } else if (!::IsProcessDPIAware()) {
+    ::SetProcessDPIAware();
+  }
+}
+
+// The DPI a window is drawn at: its monitor's, or the system's where the
+// system scales all monitors alike.
+int DpiOf(HWND hwnd) {
+  if (hwnd && Dpi().forWindow) {
+    if (const UINT dpi = Dpi().forWindow(hwnd)) return static_cast<int>(dpi);
+  }
+  HDC screen = ::GetDC(nullptr);
+  const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : kDesignDpi;
+  if (screen) ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : kDesignDpi;
+}
+
+// The outer size of a window whose client area is `client`, at `dpi`.
+void AdjustForDpi(RECT& client, DWORD style, DWORD exStyle, int dpi) {
+  if (Dpi().adjustForDpi)
+    Dpi().adjustForDpi(&client, style, FALSE, exStyle, static_cast<UINT>(dpi));
+  else
+    ::AdjustWindowRectEx(&client, style, FALSE, exStyle);
+}
+
+HFONT CreateFormFont(const TForm& form, int dpi) {
+  return ::CreateFontW(-Scaled(form.FontPixelHeight(), dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
                        Widen(form.FontName).c_str());
 }
@@ -96,12 +163,29 @@ class Picture {
   Picture& operator=(const Picture&) = delete;
   ~Picture() { picture_->Release(); }
 
+  // Drawn at its own size, or at another one averaged from its pixels (a
+  // larger picture made smaller for a screen between two sizes).
   void Draw(HDC dc, int width, int height) const {
     OLE_XSIZE_HIMETRIC w = 0;
     OLE_YSIZE_HIMETRIC h = 0;
     picture_->get_Width(&w);
     picture_->get_Height(&h);
-    picture_->Render(dc, 0, 0, width, height, 0, h, w, -h, nullptr);
+    OLE_HANDLE handle = 0;
+    BITMAP own{};
+    HBITMAP bitmap = SUCCEEDED(picture_->get_Handle(&handle))
+                         ? reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle))
+                         : nullptr;
+    if (!bitmap || !::GetObjectW(bitmap, sizeof own, &own) || (own.bmWidth == width && own.bmHeight == height)) {
+      picture_->Render(dc, 0, 0, width, height, 0, h, w, -h, nullptr);
+      return;
+    }
+    HDC memory = ::CreateCompatibleDC(dc);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::SetStretchBltMode(dc, HALFTONE);
+    ::SetBrushOrgEx(dc, 0, 0, nullptr);
+    ::StretchBlt(dc, 0, 0, width, height, memory, 0, 0, own.bmWidth, own.bmHeight, SRCCOPY);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
   }
 
  private:
@@ -160,9 +244,28 @@ void PaintPanel(HWND hwnd, const TPanel& panel, const TForm& form, HFONT font) {
         break;
     }
     std::wstring caption = Widen(panel.Caption);
+    // A text to be shown whole (no ellipsis) that the scaled font makes a
+    // little too wide (glyphs do not grow exactly with the screen's scale)
+    // is drawn a pixel smaller at a time until it fits.
+    HFONT fitted = nullptr;
+    if (!cut) {
+      LOGFONTW smaller{};
+      SIZE extent{};
+      ::GetObjectW(font, sizeof smaller, &smaller);
+      while (::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent) &&
+             extent.cx > rect.right - rect.left && std::abs(smaller.lfHeight) > 6) {
+        smaller.lfHeight += smaller.lfHeight < 0 ? 1 : -1;
+        HFONT next = ::CreateFontIndirectW(&smaller);
+        if (!next) break;
+        ::SelectObject(dc, next);
+        if (fitted) ::DeleteObject(fitted);
+        fitted = next;
+      }
+    }
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect,
                 align | cut | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     ::SelectObject(dc, oldFont);
+    if (fitted) ::DeleteObject(fitted);
   }
   ::EndPaint(hwnd, &paint);
 }
@@ -188,6 +291,7 @@ class Win32Backend : public Backend {
  public:
   Win32Backend() {
     gBackend = this;
+    BecomeDpiAware();
     // S_FALSE (already initialised on this thread) must be paired too; a
     // failure must not be.
     oleInitialized_ = SUCCEEDED(::OleInitialize(nullptr));
@@ -211,19 +315,23 @@ class Win32Backend : public Backend {
   void CreateFormWindow(TForm& form) override {
     Window& window = windows_[&form];
     window.form = &form;
-    window.font = CreateFormFont(form);
+    // Laid out for the system's DPI first, then for its monitor's once it
+    // has one (the same on a single screen).
+    window.dpi = DpiOf(nullptr);
+    window.font = CreateFormFont(form, window.dpi);
+    const int width = Scaled(form.Width, window.dpi), height = Scaled(form.Height, window.dpi);
     POINT origin{CW_USEDEFAULT, CW_USEDEFAULT};
     switch (form.Position) {
       case TPosition::poDesigned:
         break;
       case TPosition::poDesktopCenter:
-        origin = CentredOrigin(form.Width, form.Height);
+        origin = CentredOrigin(width, height);
         break;
     }
     // The description's outer size is the window's, frame included.
     window.hwnd = ::CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, Widen(form.Caption).c_str(),
-                                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, origin.x, origin.y, form.Width,
-                                    form.Height, nullptr, nullptr, Instance(), nullptr);
+                                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, origin.x, origin.y, width, height,
+                                    nullptr, nullptr, Instance(), nullptr);
     if (!window.hwnd) throw std::runtime_error("the main window cannot be created");
 
     int id = kFirstControlId;
@@ -249,13 +357,18 @@ class Win32Backend : public Backend {
           break;
         case TControlKind::Image: {
           const auto& image = static_cast<const TImage&>(*control);
-          pictures_[&image] = std::make_unique<Picture>(image.Picture, image.PictureName);
+          Pictures& pictures = pictures_[&image];
+          pictures.normal = std::make_unique<Picture>(image.Picture, image.PictureName);
+          if (!image.PictureAt2x.empty())
+            pictures.large = std::make_unique<Picture>(image.PictureAt2x, DoubleSizeName(image.PictureName));
           cls = kImageClass;
           break;
         }
       }
-      HWND hwnd = ::CreateWindowExW(exStyle, cls, caption.c_str(), style, control->Left, control->Top,
-                                    control->Width, control->Height, parent,
+      const int dpi = window.dpi;
+      HWND hwnd = ::CreateWindowExW(exStyle, cls, caption.c_str(), style, Scaled(control->Left, dpi),
+                                    Scaled(control->Top, dpi), Scaled(control->Width, dpi),
+                                    Scaled(control->Height, dpi), parent,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
       if (!hwnd) throw std::runtime_error("the control " + control->Name + " cannot be created");
       controls_[hwnd] = control.get();
@@ -264,6 +377,11 @@ class Win32Backend : public Backend {
         ::SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
       handles_[control.get()] = hwnd;
       ++id;
+    }
+    if (const int dpi = DpiOf(window.hwnd); dpi != window.dpi) {
+      RECT outer;
+      ::GetWindowRect(window.hwnd, &outer);
+      Rescale(window, dpi, outer);
     }
     // The dialog manager tabs in z-order: put the tab stops in tab order.
     HWND after = HWND_TOP;
@@ -301,14 +419,10 @@ class Win32Backend : public Backend {
         ::SendMessageW(hwnd, BM_SETCHECK, static_cast<const TCheckBox&>(*control).Checked ? BST_CHECKED : BST_UNCHECKED,
                        0);
       if ((!control->Visible || !control->Enabled) && ::GetFocus() == hwnd) FocusFirstAvailable(form);
-      ::SetWindowPos(hwnd, nullptr, control->Left, control->Top, control->Width, control->Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
       ::ShowWindow(hwnd, control->Visible ? SW_SHOWNA : SW_HIDE);
       ::EnableWindow(hwnd, control->Enabled ? TRUE : FALSE);
-      ::InvalidateRect(hwnd, nullptr, TRUE);
     }
-    ::SetWindowPos(window->second.hwnd, nullptr, 0, 0, form.Width, form.Height,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Layout(window->second);
   }
 
   void Quit() override { ::PostQuitMessage(0); }
@@ -357,14 +471,23 @@ class Win32Backend : public Backend {
     return window ? window->font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
   }
 
+  // The DPI a window of ours is laid out for (as WM_DPICHANGED last said,
+  // which is all Windows 8.1 tells); the system's answer for any other.
+  int DpiFor(HWND hwnd) const {
+    const Window* window = hwnd ? WindowOf(::GetAncestor(hwnd, GA_ROOT)) : nullptr;
+    return window ? window->dpi : DpiOf(hwnd);
+  }
+
   const TForm* FormFor(HWND hwnd) const {
     const Window* window = WindowOf(::GetAncestor(hwnd, GA_ROOT));
     return window ? window->form : nullptr;
   }
 
-  const Picture* PictureFor(const TImage* image) const {
+  // The picture for a screen of that DPI: the larger one above 100 %.
+  const Picture* PictureFor(const TImage* image, int dpi) const {
     const auto it = pictures_.find(image);
-    return it == pictures_.end() ? nullptr : it->second.get();
+    if (it == pictures_.end()) return nullptr;
+    return dpi > kDesignDpi && it->second.large ? it->second.large.get() : it->second.normal.get();
   }
 
  private:
@@ -374,7 +497,35 @@ class Win32Backend : public Backend {
     HWND firstStop = nullptr;
     HWND savedFocus = nullptr;
     HFONT font = nullptr;
+    int dpi = kDesignDpi;  // what it is laid out for
   };
+
+  // Places the window's controls and sizes the window for its DPI.
+  void Layout(const Window& window) {
+    const int dpi = window.dpi;
+    for (const auto& control : window.form->Controls()) {
+      HWND hwnd = handles_.at(control.get());
+      ::SetWindowPos(hwnd, nullptr, Scaled(control->Left, dpi), Scaled(control->Top, dpi),
+                     Scaled(control->Width, dpi), Scaled(control->Height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+      ::InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    ::SetWindowPos(window.hwnd, nullptr, 0, 0, Scaled(window.form->Width, dpi), Scaled(window.form->Height, dpi),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // The window now on a monitor of another scale (or made there): a font
+  // and a layout for it, at the place the system suggests.
+  void Rescale(Window& window, int dpi, const RECT& suggested) {
+    window.dpi = dpi;
+    HFONT old = window.font;
+    window.font = CreateFormFont(*window.form, dpi);
+    for (const auto& control : window.form->Controls())
+      ::SendMessageW(handles_.at(control.get()), WM_SETFONT, reinterpret_cast<WPARAM>(window.font), FALSE);
+    ::DeleteObject(old);
+    ::SetWindowPos(window.hwnd, nullptr, suggested.left, suggested.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Layout(window);
+  }
 
   // The program file's icon, at the sizes the system shows in the title bar
   // and the task switcher, picked from the sizes drawn in it.
@@ -454,6 +605,12 @@ class Win32Backend : public Backend {
           }
         }
         break;
+      case WM_DPICHANGED:
+        if (window) {
+          gBackend->Rescale(*window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+          return 0;
+        }
+        break;
       case WM_CLOSE:
         // Closing the window ends the program, as "Salir" does.
         ::ShowWindow(hwnd, SW_HIDE);
@@ -488,8 +645,10 @@ class Win32Backend : public Backend {
       PAINTSTRUCT paint;
       HDC dc = ::BeginPaint(hwnd, &paint);
       const auto* image = static_cast<const TImage*>(gBackend->ControlAt(hwnd));
-      if (const Picture* picture = image ? gBackend->PictureFor(image) : nullptr)
-        picture->Draw(dc, image->Width, image->Height);
+      RECT size;
+      ::GetClientRect(hwnd, &size);
+      if (const Picture* picture = image ? gBackend->PictureFor(image, gBackend->DpiFor(hwnd)) : nullptr)
+        picture->Draw(dc, size.right, size.bottom);
       ::EndPaint(hwnd, &paint);
       return 0;
     }
@@ -541,7 +700,10 @@ class Win32Backend : public Backend {
   std::map<const TForm*, Window> windows_;
   // Each window the back end made for a control, and only those.
   std::map<HWND, TControl*> controls_;
-  std::map<const TImage*, std::unique_ptr<Picture>> pictures_;
+  struct Pictures {
+    std::unique_ptr<Picture> normal, large;
+  };
+  std::map<const TImage*, Pictures> pictures_;
   // Each open modal dialog and where the command that ends it goes; for a
   // choice, where the item picked goes too.
   std::map<HWND, int*> openDialogs_;
@@ -554,11 +716,11 @@ class Win32Backend : public Backend {
 
 // A modal dialog's window, not shown yet: a client area of that size,
 // centred on the work area, captioned `title`, owned by `owner`.
-HWND CreateDialogWindow(const std::string& title, HWND owner, int clientWidth, int clientHeight) {
+HWND CreateDialogWindow(const std::string& title, HWND owner, int clientWidth, int clientHeight, int dpi) {
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
   RECT outer{0, 0, clientWidth, clientHeight};
-  ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  AdjustForDpi(outer, style, exStyle, dpi);
   const int width = outer.right - outer.left, height = outer.bottom - outer.top;
   const POINT origin = CentredOrigin(width, height);
   HWND dialog = ::CreateWindowExW(exStyle, kMessageClass, Widen(title).c_str(), style, origin.x, origin.y, width,
@@ -573,8 +735,11 @@ int Win32Backend::MessageDialog(const std::string& title, const std::string& tex
   HWND owner = mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
   HFONT font = owner ? FontFor(owner) : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 
-  // Size the text: one line when it fits, wrapped at a comfortable width otherwise.
-  constexpr int kMargin = 12, kWrapAt = 360, kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 6;
+  // Size the text: one line when it fits, wrapped at a comfortable width
+  // otherwise. Lengths for 96 DPI, scaled as the owner is.
+  const int dpi = DpiFor(owner);
+  const int kMargin = Scaled(12, dpi), kWrapAt = Scaled(360, dpi), kButtonWidth = Scaled(75, dpi),
+            kButtonHeight = Scaled(23, dpi), kButtonGap = Scaled(6, dpi);
   HDC dc = ::GetDC(nullptr);
   HGDIOBJ oldFont = ::SelectObject(dc, font);
   RECT textRect{0, 0, kWrapAt, 0};
@@ -586,7 +751,7 @@ int Win32Backend::MessageDialog(const std::string& title, const std::string& tex
   const int rowWidth = count * kButtonWidth + (count - 1) * kButtonGap;
   const int clientWidth = std::max<int>(textRect.right, rowWidth) + 2 * kMargin;
   const int clientHeight = textRect.bottom + kButtonHeight + 3 * kMargin;
-  HWND dialog = CreateDialogWindow(title, owner, clientWidth, clientHeight);
+  HWND dialog = CreateDialogWindow(title, owner, clientWidth, clientHeight, dpi);
   HWND label = ::CreateWindowExW(0, L"STATIC", message.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                                  kMargin, kMargin, textRect.right, textRect.bottom, dialog,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMessageTextId)), Instance(), nullptr);
@@ -651,8 +816,11 @@ std::optional<std::size_t> Win32Backend::ShowChoice(const std::string& title, co
   for (const std::string& item : items) lines.push_back(Widen(item));
   const std::wstring question = Widen(prompt);
 
-  // As wide as the longest item, within reason; a few rows tall.
-  constexpr int kMargin = 12, kButtonWidth = 75, kButtonHeight = 23, kMinWidth = 300, kMaxWidth = 560;
+  // As wide as the longest item, within reason; a few rows tall. Lengths
+  // for 96 DPI, scaled as the owner is.
+  const int dpi = DpiFor(owner);
+  const int kMargin = Scaled(12, dpi), kButtonWidth = Scaled(75, dpi), kButtonHeight = Scaled(23, dpi),
+            kMinWidth = Scaled(300, dpi), kMaxWidth = Scaled(560, dpi), kGap = Scaled(6, dpi);
   HDC dc = ::GetDC(nullptr);
   HGDIOBJ oldFont = ::SelectObject(dc, font);
   SIZE extent{};
@@ -668,13 +836,13 @@ std::optional<std::size_t> Win32Backend::ShowChoice(const std::string& title, co
   ::SelectObject(dc, oldFont);
   ::ReleaseDC(nullptr, dc);
   const int rowHeight = metrics.tmHeight + 2;
-  const int listWidth = std::clamp<int>(std::max<int>(widest, extent.cx) + 24, kMinWidth, kMaxWidth);
-  const int listHeight = rowHeight * std::min<int>(static_cast<int>(items.size()), 8) + 4;
+  const int listWidth = std::clamp<int>(std::max<int>(widest, extent.cx) + Scaled(24, dpi), kMinWidth, kMaxWidth);
+  const int listHeight = rowHeight * std::min<int>(static_cast<int>(items.size()), 8) + Scaled(4, dpi);
   const int clientWidth = listWidth + 2 * kMargin;
-  const int listTop = kMargin + promptHeight + 6;
+  const int listTop = kMargin + promptHeight + kGap;
   const int buttonTop = listTop + listHeight + kMargin;
   const int clientHeight = buttonTop + kButtonHeight + kMargin;
-  HWND dialog = CreateDialogWindow(title, owner, clientWidth, clientHeight);
+  HWND dialog = CreateDialogWindow(title, owner, clientWidth, clientHeight, dpi);
   const auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD childStyle, int x, int y, int w, int h,
                          int id, DWORD childExStyle = 0) {
     HWND hwnd = ::CreateWindowExW(childExStyle, cls, text, WS_CHILD | WS_VISIBLE | childStyle, x, y, w, h, dialog,
@@ -688,7 +856,7 @@ std::optional<std::size_t> Win32Backend::ShowChoice(const std::string& title, co
                     listWidth, listHeight, kChoiceListId, WS_EX_CLIENTEDGE);
   for (const std::wstring& line : lines) ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
   ::SendMessageW(list, LB_SETCURSEL, 0, 0);
-  child(L"BUTTON", L"Aceptar", WS_TABSTOP | BS_DEFPUSHBUTTON, clientWidth - kMargin - 2 * kButtonWidth - 6, buttonTop,
+  child(L"BUTTON", L"Aceptar", WS_TABSTOP | BS_DEFPUSHBUTTON, clientWidth - kMargin - 2 * kButtonWidth - kGap, buttonTop,
         kButtonWidth, kButtonHeight, IDOK);
   child(L"BUTTON", L"Cancelar", WS_TABSTOP | BS_PUSHBUTTON, clientWidth - kMargin - kButtonWidth, buttonTop,
         kButtonWidth, kButtonHeight, IDCANCEL);

@@ -202,7 +202,7 @@ TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
     }
     EXPECT_EQ(Control<QPushButton>("Traducir")->text(), "Traducir");
     EXPECT_EQ(Control<QPushButton>("Button1")->text(), "Salir");
-    EXPECT_EQ(Control<QLabel>("Image1")->pixmap().size(), QSize(300, 90));
+    EXPECT_EQ(Control<QLabel>("Image1")->pixmap().deviceIndependentSize(), QSizeF(300, 90));
 
     // Tab moves between the two buttons only.
     EXPECT_EQ(QApplication::focusWidget(), Control("Traducir"));
@@ -230,7 +230,32 @@ TEST_F(MainWindow, HintFitsItsStripWhole) {
 
 TEST_F(MainWindow, IconComesInEverySizeTheDesktopAsksFor) {
   const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-  for (const int size : {16, 24, 32, 48, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+}
+
+// Qt multiplies the description's lengths by the screen's scale (the tests
+// run once at each of 1, 1.25, 1.5 and 2, and once under Wayland): the
+// window keeps them, every control inside it, and above 100 % the banner is
+// the one drawn at twice the size.
+TEST_F(MainWindow, IsDrawnForTheScreensScale) {
+  const double scale = qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") ? 1.0 : qgetenv("QT_SCALE_FACTOR").toDouble();
+  ASSERT_TRUE(InEventLoop([scale] {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
+    EXPECT_DOUBLE_EQ(Window()->devicePixelRatioF(), scale);
+    for (const auto& control : test::DescribedLayout()) {
+      const QWidget* widget = Control(control.name.c_str());
+      EXPECT_EQ(widget->geometry(), QRect(control.left, control.top, control.width, control.height)) << control.name;
+      if (widget->isVisible()) {
+        EXPECT_TRUE(Window()->rect().contains(QRect(widget->mapTo(Window(), QPoint(0, 0)), widget->size())))
+            << control.name << " is cut off";
+      }
+    }
+    EXPECT_EQ(Control("Traducir")->font().pixelSize(), MainForm->FontPixelHeight());
+    auto* banner = Control<QLabel>("Image1");
+    banner->repaint();
+    EXPECT_EQ(banner->pixmap().deviceIndependentSize(), QSizeF(300, 90));
+    EXPECT_DOUBLE_EQ(banner->pixmap().devicePixelRatio(), scale > 1 ? 2.0 : 1.0);
+  }));
 }
 
 TEST_F(MainWindow, ResizingMovesNothing) {

@@ -311,6 +311,73 @@ TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
   }));
 }
 
+// On a screen scaled above 100 % (LogPixels in Wine's registry; the run at
+// 96 DPI is the default), the window, each control and the font are the
+// description's lengths times dpi / 96, and every caption still fits.
+TEST_F(MainWindow, IsLaidOutForTheScreensDpi) {
+  const char* wanted = std::getenv("VELTHANE_TEST_DPI");
+  const int dpi = wanted ? std::atoi(wanted) : 96;
+  const auto scaled = [dpi](int length) { return ::MulDiv(length, dpi, 96); };
+  ASSERT_TRUE(InEventLoop([&] {
+    HWND window = Window();
+    ASSERT_NE(window, nullptr);
+    HDC screen = ::GetDC(window);
+    EXPECT_EQ(::GetDeviceCaps(screen, LOGPIXELSY), dpi) << "the screen is not at the DPI the test was run for";
+    RECT outer;
+    ::GetWindowRect(window, &outer);
+    const auto [width, height] = test::DescribedSize();
+    EXPECT_EQ(outer.right - outer.left, scaled(width));
+    EXPECT_EQ(outer.bottom - outer.top, scaled(height));
+    for (const auto& control : test::DescribedLayout()) {
+      const RECT bounds = BoundsInParent(Control(control.name.c_str()));
+      EXPECT_EQ(bounds.left, scaled(control.left)) << control.name;
+      EXPECT_EQ(bounds.top, scaled(control.top)) << control.name;
+      EXPECT_EQ(bounds.right - bounds.left, scaled(control.width)) << control.name;
+      EXPECT_EQ(bounds.bottom - bounds.top, scaled(control.height)) << control.name;
+    }
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(Control("Traducir"), WM_GETFONT, 0, 0));
+    LOGFONTW described{};
+    ASSERT_TRUE(::GetObjectW(font, sizeof described, &described));
+    EXPECT_EQ(described.lfHeight, -scaled(MainForm->FontPixelHeight()));
+
+    // Captions inside their controls: a button's within its edges, a check
+    // box's beside its box.
+    HGDIOBJ old = ::SelectObject(screen, font);
+    const auto extentOf = [screen](const std::string& text) {
+      const std::wstring wide = platform::Widen(text);
+      SIZE extent{};
+      ::GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &extent);
+      return extent;
+    };
+    for (const auto& [name, room] : {std::pair{"Traducir", 8}, {"Button1", 8}, {"Deshacer", 8}, {"Carpeta", 8},
+                                     {"OpenMw", 20}}) {
+      HWND hwnd = Control(name);
+      const SIZE extent = extentOf(Text(hwnd));
+      const RECT bounds = BoundsInParent(hwnd);
+      EXPECT_LE(extent.cx + scaled(room), bounds.right - bounds.left) << name << " is cut";
+      EXPECT_LE(extent.cy, bounds.bottom - bounds.top) << name << " is cut";
+    }
+    // The hint, which glyphs that do not grow exactly with the scale can
+    // make a little too wide, is drawn a pixel smaller: at most one such
+    // step for each 96 DPI, so that it stays the size of the rest.
+    const int strip = scaled(MainForm->Panel2->Width) - 2;
+    LOGFONTW hint = described;
+    HFONT made = nullptr;
+    while (extentOf(MainForm->Panel2->Caption).cx > strip && hint.lfHeight < -6) {
+      ++hint.lfHeight;
+      HFONT next = ::CreateFontIndirectW(&hint);
+      ::SelectObject(screen, next);
+      if (made) ::DeleteObject(made);
+      made = next;
+    }
+    EXPECT_LE(extentOf(MainForm->Panel2->Caption).cx, strip);
+    EXPECT_GE(-hint.lfHeight, -described.lfHeight - (dpi + 95) / 96) << "the hint made too small";
+    ::SelectObject(screen, old);
+    if (made) ::DeleteObject(made);
+    ::ReleaseDC(window, screen);
+  }));
+}
+
 TEST_F(MainWindow, ResizingMovesNothing) {
   ASSERT_TRUE(InEventLoop([] {
     const RECT before = BoundsInParent(Control("Button1"));
