@@ -151,8 +151,8 @@ class TForm : public TObject {
   std::string_view Icon;      // the icon file's bytes (ICO: every size drawn)
   TNotifyEvent OnCreate;
 
-  // The font's height in pixels: the window is laid out for 96 pixels per
-  // inch and never rescaled, whatever the screen's own setting.
+  // The font's height in pixels of a 96-DPI screen, the description's unit:
+  // the back ends multiply it, as every length, by the screen's scale.
   int FontPixelHeight() const { return (FontSize * 96 + 36) / 72; }
 
   // In description order; parents come before their children.

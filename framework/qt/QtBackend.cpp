@@ -62,7 +62,8 @@ QColor SystemColour(TColor colour) {
 // The description's font, then faces with the same widths as the fonts a
 // Windows desktop draws it with, so that every text fits as laid out:
 // Liberation Sans and Arimo by name, then whatever fontconfig puts in for
-// Arial and Helvetica. A fixed pixel height: laid out for 96 pixels per inch.
+// Arial and Helvetica. A pixel height in the description's units, which Qt
+// multiplies by the screen's scale.
 QFont FormFont(const TForm& form) {
   QFont font;
   font.setFamilies(QStringList{Q(form.FontName), "Microsoft Sans Serif", "Liberation Sans", "Arimo"} +

@@ -378,6 +378,39 @@ TEST_F(MainWindow, IsLaidOutForTheScreensDpi) {
   }));
 }
 
+// Dragged to a monitor of another scale, the window is laid out again for
+// it, where the system suggests, and back again on the way home.
+TEST_F(MainWindow, MovedToAMonitorOfAnotherScaleIsLaidOutForIt) {
+  ASSERT_TRUE(InEventLoop([] {
+    HWND window = Window();
+    ASSERT_NE(window, nullptr);
+    RECT home;
+    ::GetWindowRect(window, &home);
+    const int dpi = ::MulDiv(home.right - home.left, 96, test::DescribedSize().first);
+    for (const int to : {192, 144, dpi}) {
+      const auto scaled = [to](int length) { return ::MulDiv(length, to, 96); };
+      RECT suggested{home.left + 10, home.top + 20, home.left + 10 + scaled(test::DescribedSize().first),
+                     home.top + 20 + scaled(test::DescribedSize().second)};
+      ::SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+      RECT outer;
+      ::GetWindowRect(window, &outer);
+      EXPECT_EQ(outer.left, suggested.left) << to;
+      EXPECT_EQ(outer.top, suggested.top) << to;
+      EXPECT_EQ(outer.right - outer.left, scaled(test::DescribedSize().first)) << to;
+      EXPECT_EQ(outer.bottom - outer.top, scaled(test::DescribedSize().second)) << to;
+      for (const auto& control : test::DescribedLayout()) {
+        const RECT bounds = BoundsInParent(Control(control.name.c_str()));
+        EXPECT_EQ(bounds.left, scaled(control.left)) << control.name << " at " << to;
+        EXPECT_EQ(bounds.right - bounds.left, scaled(control.width)) << control.name << " at " << to;
+        EXPECT_EQ(bounds.bottom - bounds.top, scaled(control.height)) << control.name << " at " << to;
+      }
+      LOGFONTW font{};
+      ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Control("Button1"), WM_GETFONT, 0, 0)), sizeof font, &font);
+      EXPECT_EQ(font.lfHeight, -scaled(MainForm->FontPixelHeight())) << to;
+    }
+  }));
+}
+
 TEST_F(MainWindow, ResizingMovesNothing) {
   ASSERT_TRUE(InEventLoop([] {
     const RECT before = BoundsInParent(Control("Button1"));
