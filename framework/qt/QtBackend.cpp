@@ -118,8 +118,9 @@ class ImageLabel : public QLabel {
 };
 
 // Every size the art is drawn at, so that the desktop never has to scale:
-// the PNG files drawn beside the icon file (Qt's ICO reader skips the
-// 256-pixel entry, which is PNG inside), else the icon file's own sizes.
+// the PNG files drawn beside the icon file, one for each size a Linux
+// desktop asks for (64 and 128 too, which the icon file, made for Windows,
+// lacks), else the icon file's own sizes.
 QIcon Icon(std::string_view bytes, const std::string& name) {
   QIcon icon;
   const std::string stem = name.substr(0, name.rfind('.'));
