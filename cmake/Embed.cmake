@@ -1,5 +1,7 @@
 # Writes a C++ source holding the given files' bytes and a lookup by file name.
-# Run as: cmake -DOUTPUT=out.cpp -DFILES="a;b" -P Embed.cmake
+# ELSEWHERE names files the program carries another way (the Windows icon,
+# in the program file's own resources): listed as built in, without bytes.
+# Run as: cmake -DOUTPUT=out.cpp -DFILES="a;b" [-DELSEWHERE="c"] -P Embed.cmake
 set(entries "")
 set(arrays "")
 set(index 0)
@@ -12,6 +14,9 @@ foreach(path IN LISTS FILES)
   string(APPEND arrays "constexpr char kFile${index}[] = {${bytes} 0};\n")
   string(APPEND entries "    {\"${name}\", {kFile${index}, ${size}}},\n")
   math(EXPR index "${index} + 1")
+endforeach()
+foreach(name IN LISTS ELSEWHERE)
+  string(APPEND entries "    {\"${name}\", {}},\n")
 endforeach()
 file(WRITE "${OUTPUT}.tmp" "// Generated from the built-in files; do not edit.
 #include <string_view>
@@ -33,6 +38,12 @@ std::string_view BuiltInFile(std::string_view name) {
   for (const Entry& entry : kEntries)
     if (entry.name == name) return entry.bytes;
   return {};
+}
+
+bool IsBuiltIn(std::string_view name) {
+  for (const Entry& entry : kEntries)
+    if (entry.name == name) return true;
+  return false;
 }
 
 }  // namespace velthane

@@ -119,9 +119,8 @@ class Keys {
   std::string_view Resource(std::string_view name, std::string& fileName) {
     fileName = Text(name);
     if (fileName.empty()) return {};
-    const std::string_view bytes = BuiltInFile(fileName);
-    if (bytes.empty()) Fail(std::string(name) + " names a file that is not built in: " + fileName);
-    return bytes;
+    if (!IsBuiltIn(fileName)) Fail(std::string(name) + " names a file that is not built in: " + fileName);
+    return BuiltInFile(fileName);
   }
 
   // Every key must have been read: a key nobody reads is a mistake.

@@ -148,7 +148,8 @@ class TForm : public TObject {
   int FontSize = 8;           // points; laid out for 96 pixels per inch
   TColor FontColor = TColor::clWindowText;
   std::string IconName;
-  std::string_view Icon;      // the icon file's bytes (ICO: every size drawn)
+  std::string_view Icon;      // the icon file's bytes (ICO: every size drawn); none on
+                              // Windows, where it is the program file's icon
   TNotifyEvent OnCreate;
 
   // The font's height in pixels of a 96-DPI screen, the description's unit:
