@@ -11,6 +11,14 @@
 # Exits 77 (CTest: skipped), saying why, where the machine cannot do it, has
 # been found too slow (VELTHANE_WINE32_SKIP holds the reason), or the
 # deadline comes first. With --can-run it only says whether it can (0 or 77).
+#
+# With --prepare it runs no program: it makes the prefix and starts the Wine
+# session that later runs share (its services booted once), then returns.
+# scripts/test starts that in the background at its beginning, so the
+# minutes it takes under emulation pass while the other presets build. A run
+# that finds the prefix being made waits for it (a lock beside the prefix).
+# The session is kept until the deadline, or 10 minutes after the last run
+# where there is none.
 set -euo pipefail
 skip() {
   echo "skipped: $*" >&2
@@ -56,21 +64,41 @@ in_time() {
 
 ready() { [ -f "$WINEPREFIX/.update-timestamp" ] && [ -f "$WINEPREFIX/system.reg" ]; }
 
+# One maker at a time: a run started while --prepare is still making the
+# prefix waits for it here, within the deadline. (What is started under the
+# lock does not inherit it: the Wine session outlives this script.)
+exec 9>"$WINEPREFIX.lock"
+if [ -n "${VELTHANE_WINE32_DEADLINE:-}" ]; then
+  left=$((VELTHANE_WINE32_DEADLINE - $(date +%s)))
+  [ "$left" -gt 0 ] && flock -w "$left" 9 || skip "out of the time given to 32-bit Wine on this machine"
+else
+  flock 9
+fi
 # Under emulation, making the prefix takes longer than Wine's loader waits
 # for it; the program that started it then stops with "could not load
 # kernel32.dll". So the prefix is made first, alone, and waited for. Its
 # programs write to nothing the caller reads.
 if ! ready; then
   for _ in 1 2; do
-    in_time sh -c 'exec "$0" wineboot --init </dev/null >/dev/null 2>&1' "$wine" || true
-    in_time "$server" -w
+    in_time sh -c 'exec "$0" wineboot --init </dev/null >/dev/null 2>&1' "$wine" 9>&- || true
+    in_time "$server" -w 9>&-
     ready && break
   done
   ready || skip "32-bit Wine could not make its prefix at $WINEPREFIX on this machine"
-  # Each new Wine session starts its services again, for minutes under
-  # emulation: keep the session for the runs that follow.
-  "$server" -p600 </dev/null >/dev/null 2>&1 || true
 fi
+# Each new Wine session starts its services again, for minutes under
+# emulation: one session, kept, for the runs that follow. (Where one is
+# running already this start fails, and that one is kept.)
+keep=600
+[ -n "${VELTHANE_WINE32_DEADLINE:-}" ] && keep=$((VELTHANE_WINE32_DEADLINE - $(date +%s)))
+[ "$keep" -gt 0 ] && "$server" -p"$keep" </dev/null >/dev/null 2>&1 9>&- || true
+if [ "${1:-}" = --prepare ]; then
+  # The session's services boot with the first program: a command that
+  # only ends. (Its desktop takes the caller's DISPLAY, as a test's would.)
+  in_time sh -c 'exec "$0" cmd /c exit 0 </dev/null >/dev/null 2>&1' "$wine" 9>&- || true
+  exit 0
+fi
+exec 9>&-
 status=0
 in_time "$wine" "$@" || status=$?
 exit "$status"
