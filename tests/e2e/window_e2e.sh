@@ -25,6 +25,9 @@ xdotool windowfocus --sync "$dialog" key Return
 wait_for count_is 1 || fail "confirmation dialog did not close on Enter"
 expect_translated
 
+# Where it is now: a window translated within 0.1 s of appearing (a fast
+# machine) is centred again at its new height once the frame is fitted.
+eval "$(xdotool getwindowgeometry --shell "$window")"
 click_control "$X" "$Y" Button1  # "Salir"
 expect_clean_exit
 echo "window end-to-end: translated, backed up, closed with status 0"

@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -317,7 +318,12 @@ TEST_F(MainWindow, WithNoGameTheFolderChooserLeadsToTheFolderPicked) {
       if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
         chooserSeen = true;
         EXPECT_EQ(chooser->windowTitle().toStdString(), messages::kSelectGameFolder);
-        chooser->selectFile(QString::fromStdString((home / "vacia").string()));
+        // Typed, as a player would: selectFile() leaves the name box alone
+        // once it has the focus, and the chooser then takes the folder it
+        // shows (the home), a race a fast machine loses.
+        auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString((home / "vacia").string()));
         QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
         return;
       }
