@@ -23,21 +23,32 @@ except (OSError, ET.ParseError) as error:
 
 
 def reason(case):
-    """The test's own word on why it skipped: its last "skipped: …" line."""
-    said = [line.strip() for line in (case.findtext("system-out") or "").splitlines()]
-    said = [line[len("skipped:"):].strip() for line in said if line.startswith("skipped:")]
-    return said[-1] if said else "no reason given"
+    """The test's own word on why it skipped: a script's last "skipped: …"
+    line, or the line after GoogleTest's "file:line: Skipped"."""
+    lines = [line.strip() for line in (case.findtext("system-out") or "").splitlines()]
+    said = ""
+    for i, line in enumerate(lines):
+        if line.startswith("skipped:"):
+            said = line[len("skipped:"):].strip()
+        elif line.endswith(": Skipped") and i + 1 < len(lines) and lines[i + 1]:
+            said = lines[i + 1]
+    return said or "no reason given"
+
+
+def name(case):
+    """The test's name without the parameter dump CTest adds to it."""
+    return case.get("name").split("  # GetParam()")[0]
 
 
 passed = sum(1 for case in cases if case.get("status") == "run")
-failed = [case.get("name") for case in cases if case.get("status") == "fail"]
+failed = [name(case) for case in cases if case.get("status") == "fail"]
 skipped = [case for case in cases if case.get("status") in ("notrun", "disabled")]
 line = (f"{preset}: {len(cases)} tests, {passed} passed, {len(failed)} failed, {len(skipped)} skipped; "
         f"build {build_seconds} s, tests {test_seconds} s")
 if failed:
     line += "; failed: " + ", ".join(failed)
 if skipped:
-    line += "; skipped: " + "; ".join(f"{case.get('name')} ({reason(case)})" for case in skipped)
+    line += "; skipped: " + "; ".join(f"{name(case)} ({reason(case)})" for case in skipped)
 print(line)
 if counts:
     with open(counts, "a") as f:

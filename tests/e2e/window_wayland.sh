@@ -27,5 +27,9 @@ weston_pid=$!
 for _ in $(seq 100); do [ -S "$runtime/$socket" ] && break; sleep 0.1; done
 [ -S "$runtime/$socket" ] || { echo "FAIL: weston did not start: $(cat "$runtime/weston.log")" >&2; exit 1; }
 
+# In the sanitized build: whole stacks for what leaks, so that a leak inside
+# Mesa, reached through libraries built without frame pointers, is known
+# as Mesa's (tests/lsan.supp).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" "$tests" \
   --gtest_filter='MainWindow.IsDrawnForTheScreensScale:MainWindow.HintFitsItsStripWhole:MainWindow.SalirEndsTheEventLoop:MainWindow.ClosingTheWindowEndsTheEventLoop'
