@@ -52,7 +52,22 @@ TEST(TranslationTable, OnlyTheFourLongestTextsGoPast255Bytes) {
   EXPECT_EQ(longer, expected);
   EXPECT_EQ(shortest, 35u);
   EXPECT_EQ(longest, 316u);
-  EXPECT_EQ(Value("Question 6", "Question").size(), 316u);
+}
+
+// Each length the texts are given: the four past 255 bytes, and the
+// longest of the rest.
+TEST(TranslationTable, KeepsTheGivenLengths) {
+  const struct {
+    const char* section;
+    const char* key;
+    std::size_t length;
+  } given[] = {{"Question 4", "Question", 298}, {"Question 6", "Question", 316}, {"Question 9", "Question", 296},
+               {"Level Up", "Level20", 261},    {"Level Up", "Level4", 252},     {"Question 8", "AnswerOne", 35}};
+  for (const auto& row : given) EXPECT_EQ(Value(row.section, row.key).size(), row.length) << row.section << "/" << row.key;
+  std::size_t longestOfTheRest = 0;
+  for (const auto& row : TranslationTable())
+    if (row.value.size() <= 255) longestOfTheRest = std::max(longestOfTheRest, row.value.size());
+  EXPECT_EQ(longestOfTheRest, 252u);
 }
 
 TEST(TranslationTable, ShortestAnswerIsStoredAsWindows1252) {

@@ -139,7 +139,7 @@ constexpr TranslationRow kRows[] = {
     Row("Level Up", "Level19",
      encoded<"Tienes un talento enorme. Quizá nadie te iguale. Y por eso cuesta tanto mejorar. Pero sigues intentándolo, porque así eres.">),
     Row("Level Up", "Level20",
-     encoded<"Nunca serás mejor de lo que eres hoy. Si tienes suerte, y con un esfuerzo sobrehumano, podrás evitar retroceder durante un tiempo. Pero tarde o temprano perderás el paso, te saltarás un compás o se te escapará un detalle, y habrás desaparecido para siempre.">),
+     encoded<"Nunca serás mejor de lo que eres hoy. Si tienes suerte, y con un esfuerzo sobrehumano, podrás evitar retroceder durante un tiempo. Pero, tarde o temprano, perderás el paso, te saltarás un compás o se te escapará un detalle, y ese día desaparecerás para siempre.">),
     Row("Level Up", "Default",
      encoded<"Los frutos del trabajo duro y la dedicación siempre parecen suerte a ojos de los ingenuos. Pero tú sabes que te has ganado cada gramo de tu éxito.">),
 };
