@@ -120,8 +120,8 @@ TEST(Race, AFileAnotherProgramIsRewritingIsNeverLeftCut) {
 // --- The folder's lock, held by this test as another run would -----------
 
 const std::string kBusy =
-    "Otra ejecución de Velthane está usando la carpeta de \"Morrowind.ini\"; no se ha cambiado nada. "
-    "Vuelva a intentarlo cuando termine.\n";
+    "Tras 1 segundo de espera, otro Velthane sigue usando la carpeta donde está \"Morrowind.ini\"; no se ha "
+    "cambiado nada. Vuelva a intentarlo cuando termine.\n";
 
 TEST(FolderLock, HeldForTheWholeWaitEndsTheRunWithABusyMessage) {
   ScratchFolder folder;

@@ -31,14 +31,14 @@ class FolderTurn {
   // `file`: the file's name as the player knows it, for the message.
   // `display` hears while the turn is awaited, and may give up.
   FolderTurn(const std::string& path, std::string_view file, MessageDisplay& display)
-      : lock_(path, FolderWait(), [&display] { return display.Waiting(); }) {
+      : wait_(FolderWait()), lock_(path, wait_, [&display] { return display.Waiting(); }) {
     switch (lock_.state()) {
       case platform::FolderLock::State::Cancelled:
         throw ERunCancelled();
       case platform::FolderLock::State::Held:
         break;
       case platform::FolderLock::State::Busy:
-        throw EIniFileException(messages::FolderBusy(file));
+        throw EIniFileException(messages::FolderBusy(file, wait_));
       case platform::FolderLock::State::Unavailable:
         throw EIniFileException("Unable to write to " + path);
     }
@@ -46,6 +46,7 @@ class FolderTurn {
   }
 
  private:
+  std::chrono::milliseconds wait_;
   platform::FolderLock lock_;
 };
 

@@ -74,15 +74,17 @@ const std::string kTranslatedBackupUnusable = Translated(platform::CopyOutcome::
 std::string GameReadsAnotherCopy(std::string_view copy) {
   return Fill(
       "No se ha cambiado nada: el juego no lee este \"Morrowind.ini\", sino la copia que Windows guarda en "
-      "\"{copy}\". Use la versión de 32 bits de Velthane (x86\\velthane.exe), que trabaja sobre esa misma copia",
+      "\"{copy}\". Use la versión de 32 bits de Velthane (x86\\velthane.exe), que trabaja con esa misma copia",
       {{"copy", copy}});
 }
 
-std::string FolderBusy(std::string_view file) {
+std::string FolderBusy(std::string_view file, std::chrono::milliseconds waited) {
+  // Whole seconds, rounded up: a wait is never said to be shorter than it was.
+  const long long seconds = std::max<long long>(1, (waited.count() + 999) / 1000);
   return Fill(
-      "Otra ejecución de Velthane está usando la carpeta de \"{file}\"; no se ha cambiado nada. Vuelva a "
-      "intentarlo cuando termine",
-      {{"file", file}});
+      "Tras {waited} de espera, otro Velthane sigue usando la carpeta donde está \"{file}\"; no se ha cambiado "
+      "nada. Vuelva a intentarlo cuando termine",
+      {{"waited", std::to_string(seconds) + (seconds == 1 ? " segundo" : " segundos")}, {"file", file}});
 }
 
 std::string FileNotFound(std::string_view file) { return Fill("\"{file}\" no encontrado", {{"file", file}}); }

@@ -5,6 +5,7 @@
 // game's own file names. Texts are UTF-8 and carry no closing full stop: a
 // text shown as an error gets one from WithClosingFullStop.
 
+#include <chrono>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -41,8 +42,8 @@ extern const std::string kTranslatedBackupUnusable;
 // Morrowind.ini here; only the 32-bit Velthane is given that copy too.
 std::string GameReadsAnotherCopy(std::string_view copy);
 
-// Another run kept the folder of `file` for the whole wait.
-std::string FolderBusy(std::string_view file);
+// Another run kept the folder of `file` for the whole wait, `waited` long.
+std::string FolderBusy(std::string_view file, std::chrono::milliseconds waited);
 
 std::string FileNotFound(std::string_view file);
 std::string NoBackup(std::string_view backup);

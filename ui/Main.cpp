@@ -29,10 +29,9 @@ class TMainForm::Display : public MessageDisplay {
 std::string messages::GameFolder(std::string_view folder) { return "Carpeta: " + std::string(folder); }
 
 std::string messages::ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files) {
-  std::string text = files.size() == 1
-                         ? "¿Quiere deshacer la traducción? Este archivo recuperará los textos de su copia de seguridad:"
-                         : "¿Quiere deshacer la traducción? Estos archivos recuperarán los textos de su copia de seguridad:";
-  for (const auto& [file, backup] : files) text.append("\n\"").append(file).append("\", de \"").append(backup).append("\"");
+  std::string text = "¿Quiere deshacer la traducción? Se recuperarán los textos originales de:";
+  for (const auto& [file, backup] : files)
+    text.append("\n\"").append(file).append("\", desde \"").append(backup).append("\"");
   return text;
 }
 

@@ -99,7 +99,7 @@ inline constexpr std::string_view kNoGameFound = "No se encontró el juego: elij
 inline constexpr std::string_view kWhichGame = "¿Qué juego quiere traducir?";
 inline constexpr std::string_view kOtherFolder = "Otra carpeta…";
 inline constexpr std::string_view kSelectGameFolder = "Elija la carpeta del juego, la que tiene Morrowind.ini";
-inline constexpr std::string_view kWaiting = "Esperando a que termine otra ejecución de Velthane…";
+inline constexpr std::string_view kWaiting = "Otro Velthane está usando esta carpeta; esperando…";
 inline constexpr std::string_view kCancel = "Cancelar";
 // The question before an undo, naming each file and its backup.
 std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files);
