@@ -160,7 +160,7 @@ inline std::vector<SearchCase> SearchOutcomes() {
 // What a test saw of the window in search mode, and of a click on "Traducir".
 struct SeenSearch {
   int outerHeight = 0;
-  bool rowShown = false;            // the folder strip and "Carpeta..." on screen
+  bool rowShown = false;            // the folder strip and "Cambiar..." on screen
   std::vector<std::string> choices; // the items offered, when asked
   std::optional<SeenDialog> dialog; // the message shown afterwards
 };
