@@ -74,6 +74,8 @@ std::optional<std::string> SelectDirectory(const std::string& title) {
 
 void Refresh(TForm& form) { Application.backend().Refresh(form); }
 
+void FocusControl(const TControl& control) { Application.backend().Focus(control); }
+
 int RunProgram(void (*program)()) {
   int status = 0;
   try {

@@ -24,6 +24,9 @@ class Backend {
   // Brings the window up to date with the form: each control's caption and
   // whether it shows, and the window's outer size.
   virtual void Refresh(TForm& form) = 0;
+  // Gives the keyboard focus to `control`, where it can take it (shown and
+  // enabled); elsewhere nothing changes.
+  virtual void Focus(const TControl& control) = 0;
   virtual void Quit() = 0;
   // Handles the events waiting for the program (input, painting), then
   // returns at once; a quit among them is left for the main loop, which
@@ -115,6 +118,8 @@ std::optional<std::string> SelectDirectory(const std::string& title);
 
 // Shows what changed in a form since its window was made.
 void Refresh(TForm& form);
+// See Backend::Focus.
+void FocusControl(const TControl& control);
 
 // Runs a program's start-up and loop; a failure before the loop runs (a broken
 // window description, say) is reported on stderr and, where a window can be

@@ -215,6 +215,9 @@ void TMainForm::EndWaiting() {
   for (TControl* control : std::initializer_list<TControl*>{Traducir, Carpeta, OpenMw, Deshacer})
     control->Enabled = true;
   Refresh(*this);
+  // The focus went to "Cancelar" while the rest was greyed; left there, it
+  // would be on "Salir", and a second press would quit.
+  FocusControl(*Traducir);
 }
 
 void TMainForm::Button1Click(TObject*) {

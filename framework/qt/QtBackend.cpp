@@ -421,6 +421,11 @@ class QtBackend : public Backend {
     static_cast<FormWindow&>(*window->second).FitOuterSize();
   }
 
+  void Focus(const TControl& control) override {
+    QWidget* widget = widgets_.at(&control);
+    if (widget->isVisible() && widget->isEnabled()) widget->setFocus(Qt::OtherFocusReason);
+  }
+
   void Quit() override { QApplication::quit(); }
 
   void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -425,6 +425,11 @@ class Win32Backend : public Backend {
     Layout(window->second);
   }
 
+  void Focus(const TControl& control) override {
+    HWND hwnd = handles_.at(&control);
+    if (::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd)) ::SetFocus(hwnd);
+  }
+
   void Quit() override { ::PostQuitMessage(0); }
 
   void ProcessMessages() override {

@@ -177,6 +177,8 @@ test::SeenClick ClickAnswering(const char* name, bool yes, test::WhileWaiting th
   poll.start(10);
   QTest::mouseClick(Control<QAbstractButton>(name), Qt::LeftButton);
   poll.stop();
+  // The window's own focus: offscreen, it is not made active again after a box.
+  if (QWidget* focused = Window()->focusWidget()) seen.focusedAfter = focused->objectName().toStdString();
   return seen;
 }
 

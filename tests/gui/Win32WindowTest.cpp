@@ -217,6 +217,8 @@ test::SeenClick ClickAnswering(const char* name, bool yes, test::WhileWaiting th
   const UINT_PTR poll = ::SetTimer(nullptr, 0, 20, AnswerAll);
   ::SendMessageW(Control(name), BM_CLICK, 0, 0);
   ::KillTimer(nullptr, poll);
+  for (const auto& control : MainForm->Controls())
+    if (::GetFocus() && Control(control->Name.c_str()) == ::GetFocus()) gClick.focusedAfter = control->Name;
   return gClick;
 }
 

@@ -224,6 +224,7 @@ struct SeenClick {
   // The window answered its events during the click and said it was
   // waiting: the hint, "Cancelar", and "Traducir" greyed.
   bool sawWaiting = false;
+  std::string focusedAfter;  // the control with the keyboard focus once it is over
 };
 
 // What the player does once the window says it is waiting.
@@ -384,6 +385,9 @@ inline void CheckBusyFolder(const ClickControl& click, WhileWaiting then) {
   EXPECT_FALSE(fs::exists(game / "Morrowind.bak"));
   EXPECT_EQ(MainForm->Button1->Caption, "Salir");
   EXPECT_TRUE(MainForm->Traducir->Enabled);
+  if (then != WhileWaiting::CloseWindow) {
+    EXPECT_EQ(seen.focusedAfter, "Traducir") << "not back on Traducir";
+  }
   EXPECT_EQ(MainForm->Panel2->Caption, "Presione el botón \"Traducir\" para traducir el \"Morrowind.ini\"");
 }
 
