@@ -28,14 +28,15 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Spanish texts for the game Morrowind")
 set(CPACK_PACKAGE_DESCRIPTION "Velthane writes sixty Spanish texts into Morrowind.ini, the settings file of
 the game Morrowind: the ten character-creation questions with their answers,
 and the level-up texts. It keeps a copy of the original file as Morrowind.bak
-and leaves every other byte of the file as it was. The console companion,
-velthane-cli, also writes the texts into OpenMW's openmw.cfg and undoes
-either change.
+and leaves every other byte of the file as it was. The window, and the
+console companion velthane-cli for scripts, also write the texts into
+OpenMW's openmw.cfg and undo either change.
 .
 Velthane escribe sesenta textos en español en Morrowind.ini, el archivo de
 configuración del juego Morrowind: las diez preguntas de creación del
 personaje con sus respuestas y los textos de subida de nivel. Guarda una
-copia del original como Morrowind.bak y deja igual todo lo demás. El programa
-de consola, velthane-cli, escribe también los textos en el openmw.cfg de
-OpenMW y deshace cualquiera de los dos cambios.")
+copia del original como Morrowind.bak y deja igual todo lo demás. La
+ventana, y el programa de consola velthane-cli para scripts, escriben
+también los textos en el openmw.cfg de OpenMW y deshacen cualquiera de los
+dos cambios.")
 include(CPack)
