@@ -73,6 +73,7 @@ class TControl : public TObject {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   int TabOrder = 0;
   std::string Caption;
+  std::string Hint;  // shown as a tooltip where the pointer rests on it; empty: none
   bool Visible = true;
   bool Enabled = true;  // a disabled control shows greyed and takes no input
 };

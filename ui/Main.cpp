@@ -28,6 +28,27 @@ class TMainForm::Display : public MessageDisplay {
 
 std::string messages::GameFolder(std::string_view folder) { return "Carpeta: " + std::string(folder); }
 
+std::string messages::InGameFolder(std::string_view said, std::string_view folder) {
+  return std::string(said) + "\n" + GameFolder(folder);
+}
+
+namespace {
+
+// Passes a command's messages on with the game's folder named under them:
+// started away from the game, the player sees which folder was changed.
+class NamingFolder : public MessageDisplay {
+ public:
+  NamingFolder(MessageDisplay& inner, std::string folder) : inner_(inner), folder_(std::move(folder)) {}
+  void ShowMessage(const std::string& text) override { inner_.ShowMessage(messages::InGameFolder(text, folder_)); }
+  bool Waiting() override { return inner_.Waiting(); }
+
+ private:
+  MessageDisplay& inner_;
+  std::string folder_;
+};
+
+}  // namespace
+
 std::string messages::ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files) {
   std::string text = "¿Quiere deshacer la traducción? Se recuperarán los textos originales de:";
   for (const auto& [file, backup] : files)
@@ -98,6 +119,8 @@ void TMainForm::ShowWorkingFolder() {
 }
 
 void TMainForm::ShowFolder() {
+  // The whole path where the strip shows it cut.
+  Panel3->Hint = gameFolder_;
   if (!gameFolder_.empty()) {
     Panel3->Caption = messages::GameFolder(gameFolder_);
   } else if (games_.size() > 1) {
@@ -135,7 +158,12 @@ void TMainForm::TraducirClick(TObject*) {
       display.ShowMessage(std::string(messages::kIniNotFound));
       return;
     }
-    Translate(display);
+    if (!searched_) {
+      Translate(display);
+      return;
+    }
+    NamingFolder named(display, gameFolder_);
+    Translate(named);
   });
   if (OpenMw->Visible && OpenMw->Checked && openMwConfig_)
     commands.emplace_back([config = *openMwConfig_](MessageDisplay& display) { TranslateOpenMwConfig(config, display); });

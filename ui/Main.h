@@ -102,6 +102,8 @@ inline constexpr std::string_view kSelectGameFolder = "Elija la carpeta del jueg
 inline constexpr std::string_view kWaiting = "Otro Velthane está usando esta carpeta; esperando…";
 inline constexpr std::string_view kCancel = "Cancelar";
 // The question before an undo, naming each file and its backup.
+// What a command said, with the game's folder it worked in named under it.
+std::string InGameFolder(std::string_view said, std::string_view folder);
 std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files);
 }  // namespace messages
 

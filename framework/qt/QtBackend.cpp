@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "framework/Application.h"
+#include "framework/PathEllipsis.h"
 #include "framework/Resources.h"
 #include "framework/qt/FontFaces.h"
 #include "framework/qt/FrameExtents.h"
@@ -212,9 +213,14 @@ class PanelWidget : public QWidget {
     switch (panel_.EllipsisPosition) {
       case TEllipsisPosition::epNone:
         break;
-      case TEllipsisPosition::epPathEllipsis:
-        caption = fontMetrics().elidedText(caption, Qt::ElideMiddle, rect.width());
+      case TEllipsisPosition::epPathEllipsis: {
+        const QFontMetrics metrics = fontMetrics();
+        const std::string cut = ElidePath(panel_.Caption, [&](std::string_view text) {
+          return metrics.horizontalAdvance(Q(text)) <= rect.width();
+        });
+        caption = cut.empty() ? metrics.elidedText(caption, Qt::ElideMiddle, rect.width()) : Q(cut);
         break;
+      }
       case TEllipsisPosition::epEndEllipsis:
         caption = fontMetrics().elidedText(caption, Qt::ElideRight, rect.width());
         break;
@@ -415,6 +421,7 @@ class QtBackend : public Backend {
           break;
       }
       widget->setGeometry(control->Left, control->Top, control->Width, control->Height);
+      widget->setToolTip(Q(control->Hint));
       widget->setEnabled(control->Enabled);
       widget->setVisible(control->Visible);
     }

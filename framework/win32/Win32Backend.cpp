@@ -296,7 +296,7 @@ class Win32Backend : public Backend {
     // failure must not be.
     oleInitialized_ = SUCCEEDED(::OleInitialize(nullptr));
     // Loads the common controls the manifest asks for, so buttons are themed.
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
     Register(kFormClass, Guarded<FormProc>, true);
     Register(kPanelClass, Guarded<PanelProc>, false);
@@ -378,6 +378,21 @@ class Win32Backend : public Backend {
       handles_[control.get()] = hwnd;
       ++id;
     }
+    // One tooltip window for the controls' hints; a tool with no text shows
+    // nothing, so every control has one and Refresh sets its text.
+    window.tooltips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window.hwnd, nullptr,
+                                        Instance(), nullptr);
+    for (const auto& control : form.Controls()) {
+      std::wstring hint = Widen(control->Hint);
+      TTTOOLINFOW tool{};
+      tool.cbSize = sizeof tool;
+      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+      tool.hwnd = window.hwnd;
+      tool.uId = reinterpret_cast<UINT_PTR>(handles_.at(control.get()));
+      tool.lpszText = hint.data();
+      if (window.tooltips) ::SendMessageW(window.tooltips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
     if (const int dpi = DpiOf(window.hwnd); dpi != window.dpi) {
       RECT outer;
       ::GetWindowRect(window.hwnd, &outer);
@@ -418,6 +433,15 @@ class Win32Backend : public Backend {
       if (control->Kind() == TControlKind::CheckBox)
         ::SendMessageW(hwnd, BM_SETCHECK, static_cast<const TCheckBox&>(*control).Checked ? BST_CHECKED : BST_UNCHECKED,
                        0);
+      if (window->second.tooltips) {
+        std::wstring hint = Widen(control->Hint);
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = window->second.hwnd;
+        tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+        tool.lpszText = hint.data();
+        ::SendMessageW(window->second.tooltips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+      }
       if ((!control->Visible || !control->Enabled) && ::GetFocus() == hwnd) FocusFirstAvailable(form);
       ::ShowWindow(hwnd, control->Visible ? SW_SHOWNA : SW_HIDE);
       ::EnableWindow(hwnd, control->Enabled ? TRUE : FALSE);
@@ -501,6 +525,7 @@ class Win32Backend : public Backend {
     HWND hwnd = nullptr;
     HWND firstStop = nullptr;
     HWND savedFocus = nullptr;
+    HWND tooltips = nullptr;  // the controls' hints
     HFONT font = nullptr;
     int dpi = kDesignDpi;  // what it is laid out for
   };

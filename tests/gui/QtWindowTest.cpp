@@ -119,6 +119,7 @@ test::SeenSearch PressTraducirAnswering(std::optional<std::size_t> pick) {
   test::SeenSearch seen;
   seen.outerHeight = Window()->frameGeometry().height();
   seen.rowShown = Control("Panel3")->isVisible() && Control("Carpeta")->isVisible();
+  seen.stripHint = Control("Panel3")->toolTip().toStdString();
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
@@ -304,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchOutcome, ::testing::ValuesIn(test::SearchO
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With no game found, "Traducir" opens the folder chooser; a folder without
-// Morrowind.ini gets the usual not-found message, and nothing is written.
+// Morrowind.ini gets the usual not-found message, naming that folder, and
+// nothing is written.
 TEST_F(MainWindow, WithNoGameTheFolderChooserLeadsToTheFolderPicked) {
   test::ScratchFolder home;
   std::filesystem::create_directory(home / "vacia");
@@ -338,7 +340,7 @@ TEST_F(MainWindow, WithNoGameTheFolderChooserLeadsToTheFolderPicked) {
   MainForm->ShowWorkingFolder();
   EXPECT_TRUE(chooserSeen);
   ASSERT_TRUE(seen.has_value());
-  EXPECT_EQ(seen->text, messages::kIniNotFound);
+  EXPECT_EQ(seen->text, messages::InGameFolder(messages::kIniNotFound, (home / "vacia").string()));
   EXPECT_TRUE(test::ListFolder(home / "vacia").empty());
 }
 

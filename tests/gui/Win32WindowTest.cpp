@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -260,6 +262,35 @@ void CALLBACK AnswerChoice(HWND, UINT, UINT_PTR, DWORD) {
   ::PostMessageW(list, WM_KEYDOWN, gPick ? VK_RETURN : VK_ESCAPE, 0);
 }
 
+// The tooltip text of one of the window's controls, from the window's
+// tooltip control.
+std::string Tooltip(HWND control) {
+  struct Find {
+    HWND owner;
+    HWND found;
+  } find{Window(), nullptr};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto& f = *reinterpret_cast<Find*>(param);
+        wchar_t cls[32] = {};
+        ::GetClassNameW(hwnd, cls, 32);
+        if (std::wstring_view(cls) != TOOLTIPS_CLASSW || ::GetWindow(hwnd, GW_OWNER) != f.owner) return TRUE;
+        f.found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&find));
+  if (!find.found) return "(no tooltip control)";
+  wchar_t text[512] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = Window();
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = text;
+  ::SendMessageW(find.found, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+  return platform::Narrow(text);
+}
+
 test::SeenSearch ClickTraducirAnswering(std::optional<std::size_t> pick) {
   gSearchSeen = {};
   gSeen.reset();
@@ -268,6 +299,7 @@ test::SeenSearch ClickTraducirAnswering(std::optional<std::size_t> pick) {
   ::GetWindowRect(Window(), &outer);
   gSearchSeen.outerHeight = outer.bottom - outer.top;
   gSearchSeen.rowShown = ::IsWindowVisible(Control("Panel3")) && ::IsWindowVisible(Control("Carpeta"));
+  gSearchSeen.stripHint = Tooltip(Control("Panel3"));
   const UINT_PTR poll = ::SetTimer(nullptr, 0, 20, AnswerChoice);
   ::SendMessageW(Control("Traducir"), BM_CLICK, 0, 0);
   ::KillTimer(nullptr, poll);
@@ -472,7 +504,8 @@ std::optional<std::string> ChooseScratchFolder(HWND owner, const std::string& ti
 }
 
 // With no game found, "Traducir" asks the folder chooser; a folder without
-// Morrowind.ini gets the usual not-found message, and nothing is written.
+// Morrowind.ini gets the usual not-found message, naming that folder, and
+// nothing is written.
 TEST_F(MainWindow, WithNoGameTheFolderChooserLeadsToTheFolderPicked) {
   test::ScratchFolder home;
   std::filesystem::create_directory(home / "vacia");
@@ -487,7 +520,7 @@ TEST_F(MainWindow, WithNoGameTheFolderChooserLeadsToTheFolderPicked) {
   win32::SetFolderChooser(nullptr);
   EXPECT_EQ(gChooserTitle, messages::kSelectGameFolder);
   ASSERT_TRUE(seen.has_value());
-  EXPECT_EQ(seen->text, messages::kIniNotFound);
+  EXPECT_EQ(seen->text, messages::InGameFolder(messages::kIniNotFound, gChosenFolder));
   EXPECT_TRUE(test::ListFolder(home / "vacia").empty());
 }
 

@@ -161,6 +161,7 @@ inline std::vector<SearchCase> SearchOutcomes() {
 struct SeenSearch {
   int outerHeight = 0;
   bool rowShown = false;            // the folder strip and "Cambiar..." on screen
+  std::string stripHint;            // the strip's tooltip, as the window has it
   std::vector<std::string> choices; // the items offered, when asked
   std::optional<SeenDialog> dialog; // the message shown afterwards
 };
@@ -195,6 +196,7 @@ inline void CheckSearchOutcome(const SearchCase& c,
   EXPECT_EQ(seen.outerHeight, designHeight + rowBelowButtons);
   EXPECT_TRUE(seen.rowShown);
   EXPECT_EQ(strip, c.games == 1 ? messages::GameFolder(search.folders[0]) : messages::SeveralGames(c.games));
+  EXPECT_EQ(seen.stripHint, c.games == 1 ? search.folders[0] : std::string()) << "the whole path as the tooltip";
   if (c.asked) {
     std::vector<std::string> offered = search.folders;
     offered.emplace_back(messages::kOtherFolder);
@@ -204,7 +206,9 @@ inline void CheckSearchOutcome(const SearchCase& c,
   }
   if (c.translated >= 0) {
     ASSERT_TRUE(seen.dialog.has_value()) << "no confirmation";
-    EXPECT_EQ(seen.dialog->text, messages::kTranslatedWithNewBackup);
+    EXPECT_EQ(seen.dialog->text, messages::InGameFolder(messages::kTranslatedWithNewBackup,
+                                                        search.folders[static_cast<std::size_t>(c.translated)]))
+        << "the confirmation names the folder it changed";
   } else {
     EXPECT_FALSE(seen.dialog.has_value()) << seen.dialog->text;
   }
