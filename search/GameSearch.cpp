@@ -315,6 +315,18 @@ std::vector<std::string> OpenMwGameFolders(std::string_view openmwCfg) {
   return folders;
 }
 
+bool OpenMwPlays(const std::string& config, const std::string& gameFolder) {
+  const auto text = ReadStart(config, kConfigLimit);
+  if (!text) return false;
+  const std::string game = platform::TidyPath(gameFolder);
+  const std::optional<platform::FileIdentity> identity = platform::IdentityOf(game);
+  for (const std::string& folder : OpenMwGameFolders(*text)) {
+    const std::string path = platform::TidyPath(folder);
+    if (path == game || (identity && platform::IdentityOf(path) == identity)) return true;
+  }
+  return false;
+}
+
 SearchPlaces SystemSearchPlaces() {
   SearchPlaces places;
   places.workingFolder = platform::WorkingFolder();

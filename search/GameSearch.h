@@ -72,6 +72,11 @@ std::vector<std::string> HeroicInstallPaths(std::string_view installedJson, std:
 // The folder above each "Data Files" folder that openmw.cfg's data= lines name.
 std::vector<std::string> OpenMwGameFolders(std::string_view openmwCfg);
 
+// Whether OpenMW, configured by the openmw.cfg at `config`, plays the game in
+// `gameFolder`: a data= line names that game's "Data Files" (the same folder,
+// however spelt or linked).
+bool OpenMwPlays(const std::string& config, const std::string& gameFolder);
+
 namespace messages {
 // No game at any of `looked`.
 std::string GameNotFound(const std::vector<std::string>& looked);

@@ -92,7 +92,16 @@ void TMainForm::ShowOffers() {
   openMwConfig_ = FindOpenMwConfig();
   openMwUndoable_ = openMwConfig_ && OpenMwConfigUndoable(*openMwConfig_);
   // Before a game is chosen there is no Morrowind.ini to take back.
-  iniUndoable_ = (!searched_ || !gameFolder_.empty()) && EnterGameFolder() && MorrowindIniUndoable();
+  const bool gameKnown = !searched_ || !gameFolder_.empty();
+  iniUndoable_ = gameKnown && EnterGameFolder() && MorrowindIniUndoable();
+  // An OpenMW player's game comes ticked: OpenMW does not read Morrowind.ini,
+  // so without the box they would play in English. Set once for each game,
+  // so a player's own choice stands after a translation or an undo.
+  const std::string game = gameKnown ? (gameFolder_.empty() ? platform::WorkingFolder() : gameFolder_) : std::string();
+  if (game != openMwBoxFor_) {
+    openMwBoxFor_ = game;
+    OpenMw->Checked = openMwConfig_ && !game.empty() && OpenMwPlays(*openMwConfig_, game);
+  }
   ShowControls({OpenMw}, openMwConfig_.has_value());
   ShowControls({Deshacer}, iniUndoable_ || openMwUndoable_);
   Refresh(*this);

@@ -76,6 +76,7 @@ class TMainForm : public TForm {
   std::vector<std::string> games_;    // what the search found
   std::string gameFolder_;            // the one "Traducir" works on; none yet: ask
   std::optional<std::string> openMwConfig_;  // the user's openmw.cfg, if there is one
+  std::string openMwBoxFor_;                 // the game folder the box was last set for
   bool iniUndoable_ = false;
   bool openMwUndoable_ = false;
   bool waiting_ = false;              // another run holds the folder

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -348,6 +349,10 @@ TEST_F(MainWindow, UndoesAndDoesOpenMwFromTheWindow) {
   ASSERT_TRUE(InEventLoop([] {
     test::CheckUndoAndOpenMw(ClickAnswering, Shown);
   }));
+}
+
+TEST_F(MainWindow, TicksTheOpenMwBoxForTheGameOpenMwPlays) {
+  test::CheckOpenMwBoxFollowsThePlayersGame([](const char* name) { return Control<QCheckBox>(name)->isChecked(); });
 }
 
 TEST_F(MainWindow, AnswersWhileAnotherRunHoldsTheFolder) {

@@ -528,6 +528,11 @@ TEST_F(MainWindow, UndoesAndDoesOpenMwFromTheWindow) {
   ASSERT_TRUE(InEventLoop([] { test::CheckUndoAndOpenMw(ClickAnswering, Shown); }));
 }
 
+TEST_F(MainWindow, TicksTheOpenMwBoxForTheGameOpenMwPlays) {
+  test::CheckOpenMwBoxFollowsThePlayersGame(
+      [](const char* name) { return ::SendMessageW(Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED; });
+}
+
 TEST_F(MainWindow, AnswersWhileAnotherRunHoldsTheFolder) {
   using test::WhileWaiting;
   for (const WhileWaiting then : {WhileWaiting::Wait, WhileWaiting::Cancel, WhileWaiting::CloseWindow}) {

@@ -335,6 +335,31 @@ inline void CheckUndoAndOpenMw(const ClickControl& click, const ControlShown& sh
   Refresh(*MainForm);
 }
 
+// The OpenMW box comes ticked for a game the player's openmw.cfg plays (a
+// data= line into its "Data Files", spelt as OpenMW's launcher writes it),
+// unticked for another; `ticked` reads the box as the window shows it.
+inline void CheckOpenMwBoxFollowsThePlayersGame(const std::function<bool(const char*)>& ticked) {
+  namespace fs = std::filesystem;
+  for (const bool plays : {true, false}) {
+    SCOPED_TRACE(plays ? "OpenMW plays this game" : "OpenMW plays another");
+    ScratchFolder game;
+    fs::create_directory(game / "ajustes");
+    fs::create_directory(game / "Data Files");
+    PlayersOpenMwConfig openMw(game / "ajustes");
+    if (!openMw.made()) GTEST_SKIP() << "a real OpenMW configuration is there";
+    WriteBytes(game / "Morrowind.ini", "[General]\r\nx=1\r\n");
+    const std::string data = plays ? (game / "Data Files").string() : (game / "otro" / "Data Files").string();
+    WriteBytes(openMw.path(), "data=\"" + data + "\"\nfallback-archive=Morrowind.bsa\n");
+
+    MainForm->ShowWorkingFolder();
+    EXPECT_EQ(MainForm->OpenMw->Checked, plays);
+    EXPECT_EQ(ticked("OpenMw"), plays);
+  }
+  MainForm->OpenMw->Checked = false;  // as it was, for the tests after
+  MainForm->ShowControls({MainForm->OpenMw}, false);
+  Refresh(*MainForm);
+}
+
 // Another run holds the game's folder for the whole (shortened) wait, or
 // until the player cancels or closes the window: the window keeps answering
 // and says it is waiting, then says another run has the folder (nothing
