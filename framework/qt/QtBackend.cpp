@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QFont>
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
@@ -454,6 +455,7 @@ class QtBackend : public Backend {
     dialog.setObjectName(objectName);
     dialog.setWindowTitle(Q(title));
     dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setFont(WindowFont());
     auto* layout = new QVBoxLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* label = new QLabel(Q(text));
@@ -490,7 +492,10 @@ class QtBackend : public Backend {
     dialog.setObjectName("ShowChoice");
     dialog.setWindowTitle(Q(title));
     dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setFont(WindowFont());
     auto* layout = new QVBoxLayout(&dialog);
+    // Its content's size, as on Windows: no empty room below the list.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* label = new QLabel(Q(prompt));
     auto* list = new QListWidget;
     list->setObjectName("Choices");
@@ -500,8 +505,9 @@ class QtBackend : public Backend {
     int widest = 0;
     for (int i = 0; i < list->count(); ++i)
       widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
-    list->setMinimumWidth(std::min(widest + 32, 560));
-    list->setMinimumHeight(list->sizeHintForRow(0) * std::min<int>(static_cast<int>(items.size()), 8) + 8);
+    list->setFixedWidth(std::min(widest + 32, 560));
+    list->setFixedHeight(list->sizeHintForRow(0) * std::min<int>(static_cast<int>(items.size()), 8) +
+                         2 * list->frameWidth() + 4);
     label->setBuddy(list);
     auto* accept = new QPushButton("Aceptar");
     auto* cancel = new QPushButton("Cancelar");
@@ -536,12 +542,17 @@ class QtBackend : public Backend {
   void ShowError(const std::string& title, const std::string& text) override {
     Centred<QMessageBox> box(QMessageBox::Critical, Q(title), Q(text), QMessageBox::Ok);
     box.setObjectName("ErrorBox");
+    box.setFont(WindowFont());
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
   }
 
  private:
+  // The main window's face, for every dialog: the desktop's message font is
+  // often larger, and the dialogs would not look like the window's own.
+  QFont WindowFont() const { return windows_.empty() ? QApplication::font() : windows_.begin()->second->font(); }
+
   std::unique_ptr<QApplication> app_;
   std::map<const TForm*, std::unique_ptr<QWidget>> windows_;
   std::map<const TControl*, QWidget*> widgets_;

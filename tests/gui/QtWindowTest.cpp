@@ -351,6 +351,43 @@ TEST_F(MainWindow, UndoesAndDoesOpenMwFromTheWindow) {
   }));
 }
 
+// Every dialog speaks in the window's face (the desktop's message font is
+// often larger), and the choice is as big as what it holds.
+TEST_F(MainWindow, DialogsUseTheWindowsFaceAndFitTheirContent) {
+  const QFontInfo window(Window()->font());
+  const std::string windowFace = window.family().toStdString() + " " + std::to_string(window.pixelSize());
+  std::vector<std::string> faces;
+  QSize choice, list;
+  ASSERT_TRUE(InEventLoop([&] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal->property("velthaneSeen").toBool()) return;
+      modal->setProperty("velthaneSeen", true);
+      for (QLabel* label : modal->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        const QFontInfo face(label->font());
+        faces.push_back(face.family().toStdString() + " " + std::to_string(face.pixelSize()));
+      }
+      if (auto* choices = modal->findChild<QListWidget*>()) {
+        choice = modal->size();
+        list = choices->size();
+        QTest::keyClick(choices, Qt::Key_Escape);
+        return;
+      }
+      QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
+    });
+    poll.start(10);
+    ShowMessage("Un mensaje");
+    Application.ShowException(std::runtime_error("Un error"));
+    ShowChoice("Hay 2 juegos instalados: elija uno", {"/juegos/uno", "/juegos/dos"});
+  }));
+  EXPECT_EQ(faces, std::vector<std::string>(3, windowFace));
+  // The list and the rows around it, with nothing but margins to spare.
+  EXPECT_LE(choice.height(), list.height() + 3 * QFontMetrics(Window()->font()).height() + 60) << "list " << list.height();
+  EXPECT_LE(choice.width(), 600);
+}
+
 TEST_F(MainWindow, TicksTheOpenMwBoxForTheGameOpenMwPlays) {
   test::CheckOpenMwBoxFollowsThePlayersGame([](const char* name) { return Control<QCheckBox>(name)->isChecked(); });
 }
