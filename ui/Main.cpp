@@ -72,6 +72,7 @@ void TMainForm::DeclareMembers(FormMembers& members) {
   members.Field("Carpeta", Carpeta);
   members.Field("OpenMw", OpenMw);
   members.Field("Deshacer", Deshacer);
+  members.Field("OpenMwNote", OpenMwNote);
   members.Handler("FormCreate", [this](TObject* sender) { FormCreate(sender); });
   members.Handler("TraducirClick", [this](TObject* sender) { TraducirClick(sender); });
   members.Handler("Button1Click", [this](TObject* sender) { Button1Click(sender); });
@@ -101,8 +102,11 @@ void TMainForm::ShowOffers() {
   if (game != openMwBoxFor_) {
     openMwBoxFor_ = game;
     OpenMw->Checked = openMwConfig_ && !game.empty() && OpenMwPlays(*openMwConfig_, game);
+    openMwBoxTicked_ = OpenMw->Checked;
   }
   ShowControls({OpenMw}, openMwConfig_.has_value());
+  // Unticked at first, the box says why a player of OpenMW would tick it.
+  ShowControls({OpenMwNote}, openMwConfig_.has_value() && !openMwBoxTicked_);
   ShowControls({Deshacer}, iniUndoable_ || openMwUndoable_);
   Refresh(*this);
 }

@@ -27,6 +27,7 @@ class TMainForm : public TForm {
   TButton* Carpeta = nullptr;
   TCheckBox* OpenMw = nullptr;
   TButton* Deshacer = nullptr;
+  TPanel* OpenMwNote = nullptr;
 
   // Started where the working folder holds no Morrowind.ini, looks for the
   // game elsewhere.
@@ -77,6 +78,7 @@ class TMainForm : public TForm {
   std::string gameFolder_;            // the one "Traducir" works on; none yet: ask
   std::optional<std::string> openMwConfig_;  // the user's openmw.cfg, if there is one
   std::string openMwBoxFor_;                 // the game folder the box was last set for
+  bool openMwBoxTicked_ = false;             // and whether it came ticked
   bool iniUndoable_ = false;
   bool openMwUndoable_ = false;
   bool waiting_ = false;              // another run holds the folder

@@ -331,7 +331,7 @@ inline void CheckUndoAndOpenMw(const ClickControl& click, const ControlShown& sh
   EXPECT_FALSE(shown("Deshacer")) << "offered again with nothing left to undo";
 
   MainForm->OpenMw->Checked = false;  // as it was, for the tests after
-  MainForm->ShowControls({MainForm->OpenMw, MainForm->Deshacer}, false);
+  MainForm->ShowControls({MainForm->OpenMw, MainForm->OpenMwNote, MainForm->Deshacer}, false);
   Refresh(*MainForm);
 }
 
@@ -354,9 +354,10 @@ inline void CheckOpenMwBoxFollowsThePlayersGame(const std::function<bool(const c
     MainForm->ShowWorkingFolder();
     EXPECT_EQ(MainForm->OpenMw->Checked, plays);
     EXPECT_EQ(ticked("OpenMw"), plays);
+    EXPECT_EQ(MainForm->OpenMwNote->Visible, !plays) << "the note under an unticked box";
   }
   MainForm->OpenMw->Checked = false;  // as it was, for the tests after
-  MainForm->ShowControls({MainForm->OpenMw}, false);
+  MainForm->ShowControls({MainForm->OpenMw, MainForm->OpenMwNote}, false);
   Refresh(*MainForm);
 }
 
