@@ -139,26 +139,31 @@ TEST(FolderLock, HeldForTheWholeWaitEndsTheRunWithABusyMessage) {
   EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"Morrowind.ini"});
 }
 
+// Also with a wait too long for the clock to count (once it overflowed, and
+// the run gave up at once).
 TEST(FolderLock, ReleasedWithinTheWaitLetsTheRunGoOn) {
-  ScratchFolder folder;
-  const std::string original = BusyIni();
-  WriteBytes(folder / "Morrowind.ini", original);
-  const ScopedEnvironment wait("VELTHANE_FOLDER_WAIT_MS", "20000");
-  // Taken and let go by one thread, as a run does (a Windows mutex is its
-  // owning thread's to release).
-  std::atomic<bool> held{false};
-  std::thread other([&] {
-    const platform::FolderLock lock((folder / "Morrowind.ini").string(), std::chrono::seconds(5));
-    held = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  });
-  while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (const char* waitMs : {"20000", "9223372036854775807"}) {
+    SCOPED_TRACE(waitMs);
+    ScratchFolder folder;
+    const std::string original = BusyIni();
+    WriteBytes(folder / "Morrowind.ini", original);
+    const ScopedEnvironment wait("VELTHANE_FOLDER_WAIT_MS", waitMs);
+    // Taken and let go by one thread, as a run does (a Windows mutex is its
+    // owning thread's to release).
+    std::atomic<bool> held{false};
+    std::thread other([&] {
+      const platform::FolderLock lock((folder / "Morrowind.ini").string(), std::chrono::seconds(5));
+      held = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    });
+    while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
-  const test::ProcessResult run = RunProcess(test::CliProgram(), {}, folder.path());
-  other.join();
+    const test::ProcessResult run = RunProcess(test::CliProgram(), {}, folder.path());
+    other.join();
 
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), Translated(original));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), Translated(original));
+  }
 }
 
 #ifndef _WIN32

@@ -23,7 +23,7 @@
 namespace velthane {
 
 // How long a run waits for another to finish: 30 seconds, or what
-// VELTHANE_FOLDER_WAIT_MS says (tests make it short).
+// VELTHANE_FOLDER_WAIT_MS says (tests make it short), a day at most.
 std::chrono::milliseconds FolderWait();
 
 class FolderTurn {
