@@ -302,10 +302,15 @@ TEST(LinkedFile, ThatAnotherUserPutInASharedFolderIsNotFollowedByRoot) {
   EXPECT_EQ(ListFolder(folder / "rootonly"), Names{"notes.txt"});
 }
 
-TEST(LinkedFile, ThatLeadsNowhereIsAWriteErrorAndStaysALink) {
+// The program says the file is not there (it is not: only a link to it);
+// the writer, given it anyway, refuses it as a write error.
+TEST(LinkedFile, ThatLeadsNowhereIsNotFoundAndStaysALink) {
   ScratchFolder folder;
   fs::create_symlink("missing.ini", folder / "Morrowind.ini");
 
+  const auto run = RunProcess(test::CliProgram(), {}, folder.path());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("no encontrado"), std::string::npos) << run.err;
   EXPECT_EQ(WriteFailsWith(kWriteError), 0);
 
   EXPECT_TRUE(fs::is_symlink(folder / "Morrowind.ini"));
