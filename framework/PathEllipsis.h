@@ -1,8 +1,8 @@
 #pragma once
-// Cutting a path that does not fit, at folder boundaries: the folders just
-// after the first give way to "…", one more at a time, so that where it
-// starts (a home, a drive) and where it ends (the game's folder) stay whole,
-// as Windows draws a path that does not fit.
+// Cutting a path that does not fit, at folder boundaries: whole folders in
+// the middle give way to "…", so that where it starts (a home, a drive) and
+// where it ends (the game's folder) stay whole, as Windows draws a path that
+// does not fit. Never inside a folder's name.
 
 #include <functional>
 #include <string>

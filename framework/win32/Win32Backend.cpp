@@ -383,16 +383,9 @@ class Win32Backend : public Backend {
     window.tooltips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window.hwnd, nullptr,
                                         Instance(), nullptr);
-    for (const auto& control : form.Controls()) {
-      std::wstring hint = Widen(control->Hint);
-      TTTOOLINFOW tool{};
-      tool.cbSize = sizeof tool;
-      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-      tool.hwnd = window.hwnd;
-      tool.uId = reinterpret_cast<UINT_PTR>(handles_.at(control.get()));
-      tool.lpszText = hint.data();
-      if (window.tooltips) ::SendMessageW(window.tooltips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    if (window.tooltips)
+      for (const auto& control : form.Controls())
+        SendTool(window, TTM_ADDTOOLW, handles_.at(control.get()), control->Hint);
     if (const int dpi = DpiOf(window.hwnd); dpi != window.dpi) {
       RECT outer;
       ::GetWindowRect(window.hwnd, &outer);
@@ -433,15 +426,7 @@ class Win32Backend : public Backend {
       if (control->Kind() == TControlKind::CheckBox)
         ::SendMessageW(hwnd, BM_SETCHECK, static_cast<const TCheckBox&>(*control).Checked ? BST_CHECKED : BST_UNCHECKED,
                        0);
-      if (window->second.tooltips) {
-        std::wstring hint = Widen(control->Hint);
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = window->second.hwnd;
-        tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
-        tool.lpszText = hint.data();
-        ::SendMessageW(window->second.tooltips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-      }
+      if (window->second.tooltips) SendTool(window->second, TTM_UPDATETIPTEXTW, hwnd, control->Hint);
       if ((!control->Visible || !control->Enabled) && ::GetFocus() == hwnd) FocusFirstAvailable(form);
       ::ShowWindow(hwnd, control->Visible ? SW_SHOWNA : SW_HIDE);
       ::EnableWindow(hwnd, control->Enabled ? TRUE : FALSE);
@@ -529,6 +514,19 @@ class Win32Backend : public Backend {
     HFONT font = nullptr;
     int dpi = kDesignDpi;  // what it is laid out for
   };
+
+  // Adds (TTM_ADDTOOLW) or updates (TTM_UPDATETIPTEXTW) the tooltip of
+  // `control`, showing `hint` (nothing when empty).
+  static void SendTool(const Window& window, UINT message, HWND control, const std::string& hint) {
+    std::wstring text = Widen(hint);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window.hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text.data();
+    ::SendMessageW(window.tooltips, message, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 
   // Places the window's controls and sizes the window for its DPI.
   void Layout(const Window& window) {
