@@ -5,7 +5,12 @@
 // peak memory. The window does the same search when it starts away from the
 // game, so this is what such a start adds.
 //
+// With "folders COUNT", the home holds instead COUNT game folders, each named
+// by a data= line of openmw.cfg: the search must stay linear in the number of
+// games it finds, too.
+//
 // usage: velthane-search-bench SIZE_BYTES [REPEATS]
+//        velthane-search-bench folders COUNT [REPEATS]
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -75,6 +80,18 @@ std::vector<fs::path> LayOut(const fs::path& home, std::size_t regSize) {
           home / ".config/openmw/openmw.cfg"};
 }
 
+// COUNT game folders that openmw.cfg names.
+std::vector<fs::path> LayOutFolders(const fs::path& home, int count) {
+  std::string cfg;
+  for (int i = 0; i < count; ++i) {
+    const fs::path game = home / "juegos" / std::to_string(i);
+    Game(game);
+    cfg += "data=\"" + (game / "Data Files").string() + "\"\n";
+  }
+  WriteFile(home / ".config/openmw/openmw.cfg", cfg);
+  return {home / ".config/openmw/openmw.cfg"};
+}
+
 struct Run {
   double ms;
   long peakKiB;
@@ -89,6 +106,8 @@ Run Find(const fs::path& home) {
     ::dup2(null, 1);
     ::setenv("HOME", home.c_str(), 1);
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "WINEPREFIX"}) ::unsetenv(name);
+    // The whole search, however long it takes.
+    ::setenv("VELTHANE_SEARCH_WAIT_MS", "600000", 1);
     ::execl(VELTHANE_CLI, VELTHANE_CLI, "-C", home.c_str(), "--find", nullptr);
     ::_exit(127);
   }
@@ -107,14 +126,16 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: velthane-search-bench SIZE_BYTES [REPEATS]\n");
+  const bool folders = argc > 2 && std::string(argv[1]) == "folders";
+  if (argc < 2 || (std::string(argv[1]) == "folders" && !folders)) {
+    std::fprintf(stderr, "usage: velthane-search-bench SIZE_BYTES [REPEATS]\n"
+                         "       velthane-search-bench folders COUNT [REPEATS]\n");
     return 64;
   }
-  const std::size_t regSize = std::stoull(argv[1]);
-  const int repeats = argc > 2 ? std::stoi(argv[2]) : 5;
+  const std::size_t size = std::stoull(argv[folders ? 2 : 1]);
+  const int repeats = argc > (folders ? 3 : 2) ? std::stoi(argv[folders ? 3 : 2]) : 5;
   const fs::path home = fs::temp_directory_path() / ("velthane-search-bench-" + std::to_string(::getpid()));
-  const std::vector<fs::path> files = LayOut(home, regSize);
+  const std::vector<fs::path> files = folders ? LayOutFolders(home, static_cast<int>(size)) : LayOut(home, size);
 
   std::vector<double> runs, floors;
   long peak = 0;
@@ -141,7 +162,12 @@ int main(int argc, char** argv) {
   fs::remove_all(home);
 
   const double run = Median(runs), floor = Median(floors);
-  std::printf("find     system.reg %9zu B  find %8.2f ms  floor %8.2f ms  find/floor %5.2f  peak %7ld KiB\n",
-              regSize, run, floor, run / floor, peak);
+  if (folders) {
+    std::printf("find     %6zu game folders  find %8.2f ms  (%.2f us a folder)  peak %7ld KiB\n", size, run,
+                run * 1000 / static_cast<double>(size), peak);
+  } else {
+    std::printf("find     system.reg %9zu B  find %8.2f ms  floor %8.2f ms  find/floor %5.2f  peak %7ld KiB\n", size,
+                run, floor, run / floor, peak);
+  }
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/File.h"
 #include "platform/UserFolders.h"
 #include "search/GameSearch.h"
+#include "search/OpenMw.h"
 #include "text/IniFile.h"
 #include "translation/Commands.h"
 #include "translation/Messages.h"
@@ -44,8 +45,11 @@ constexpr std::string_view kHelp =
     "  --undo              devuelve los 60 textos a como están en la copia de\n"
     "                      seguridad (con --openmw, los del openmw.cfg)\n"
     "  --find              no cambia nada: muestra las carpetas del juego que\n"
-    "                      encuentra (aquí, en Steam, GOG, Wine y OpenMW), una\n"
-    "                      por línea, primero la que usaría la ventana\n"
+    "                      encuentra (aquí, en Steam, GOG, Heroic, Xbox, Wine,\n"
+    "                      Lutris, Bottles y OpenMW), una por línea, primero la\n"
+    "                      que usaría la ventana; una carpeta cuyo nombre no\n"
+    "                      cabe en una línea se omite y se nombra en la salida\n"
+    "                      de errores\n"
     "  --help              muestra esta ayuda\n"
     "  --version           muestra la versión\n"
     "\n"
@@ -125,15 +129,70 @@ int Report(std::string_view text, int status = kDone) {
   return kWriteFailed;
 }
 
-// Lists the game's folders, or says where it looked for them.
+// True when `name` prints as one line that reads back as it is: valid
+// UTF-8 without control characters (a line break would split it in two).
+bool PrintsOnOneLine(std::string_view name) {
+  for (std::size_t i = 0; i < name.size();) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte < 0x20 || byte == 0x7F) return false;
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = byte >= 0xF0 && byte < 0xF5 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte < 0xE0 ? 2 : 0;
+    if (length == 0 || i + length > name.size()) return false;
+    char32_t code = byte & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(name[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    // Overlong forms, surrogates, past the last character, and the C1 controls.
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (code < least || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF || (code >= 0x80 && code < 0xA0))
+      return false;
+    i += length;
+  }
+  return true;
+}
+
+// `name` with every byte outside printable ASCII as \xNN: safe on any terminal.
+std::string Escaped(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '\\') {
+      out += c;
+    } else {
+      out.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 15]);
+    }
+  }
+  return out;
+}
+
+// Lists the game's folders, or says where it looked for them. A folder whose
+// name would not print as one line is left out and named, escaped, on
+// stderr, so that a script reading a line at a time never takes a piece of
+// one name for a folder.
 int ListGames() {
   const velthane::GameSearch search = velthane::FindGames(velthane::SystemSearchPlaces());
-  if (search.folders.empty()) {
+  for (const std::string& place : search.unanswered)
+    WriteLine(Stream::Err, "velthane-cli: no se buscó en \"" + Escaped(place) + "\": no respondió a tiempo");
+  std::string lines;
+  for (const velthane::FoundGame& game : search.games) {
+    if (PrintsOnOneLine(game.folder)) {
+      lines.append(lines.empty() ? "" : "\n").append(game.folder);
+    } else {
+      WriteLine(Stream::Err, "velthane-cli: se omite una carpeta cuyo nombre no cabe en una línea: \"" +
+                                 Escaped(game.folder) + "\"");
+    }
+  }
+  if (search.games.empty()) {
     WriteLine(Stream::Err, velthane::messages::GameNotFound(search.looked));
     return kNotFound;
   }
-  std::string lines;
-  for (const std::string& folder : search.folders) lines.append(lines.empty() ? "" : "\n").append(folder);
+  if (lines.empty()) return kNotFound;
   return Report(lines);
 }
 
@@ -175,7 +234,7 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
       if (config.empty()) {
         const std::optional<std::string> found = FindOpenMwConfig();
         if (!found) {
-          WriteLine(Stream::Err, messages::OpenMwConfigNotFound(platform::OpenMwConfigPlaces()));
+          WriteLine(Stream::Err, messages::OpenMwConfigNotFound(OpenMwConfigPlaces()));
           return kNotFound;
         }
         config = *found;

@@ -8,6 +8,10 @@
 
 namespace velthane::platform {
 
+// True in the Windows build: where other programs keep their files, and
+// how, differs.
+bool RunsOnWindows();
+
 struct PathParts {
   std::string folder;  // "." for a bare name; a root keeps its separator
   std::string name;

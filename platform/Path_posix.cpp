@@ -4,6 +4,8 @@
 
 namespace velthane::platform {
 
+bool RunsOnWindows() { return false; }
+
 PathParts SplitPath(std::string_view path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string_view::npos) return {".", std::string(path)};

@@ -1,7 +1,8 @@
 #pragma once
 // Where things are for this user and this program, as this platform has them:
-// the working folder, the program's own folder, and where other programs
-// (OpenMW, game stores, Wine) keep their files.
+// the working folder, the program's own folder, the user's own folders.
+// Where other programs keep their files is theirs to say (search/,
+// translation/OpenMwConfig.h).
 
 #include <optional>
 #include <string>
@@ -19,29 +20,16 @@ bool ChangeWorkingFolder(const std::string& path);
 // system cannot tell.
 std::string ProgramFolder();
 
-// Where the user's openmw.cfg (OpenMW's own configuration) is kept, in the
-// order to look: on Linux $XDG_CONFIG_HOME/openmw (~/.config/openmw by
-// default), then the Flatpak build's ~/.var/app/org.openmw.OpenMW/config/
-// openmw; on Windows the user's
-// Documents folder, as the system reports it, then My Games\OpenMW.
-std::vector<std::string> OpenMwConfigPlaces();
+// The user's own folders, as this platform names them: on Linux the home
+// folder, the XDG data and configuration folders ($XDG_DATA_HOME, else
+// ~/.local/share; $XDG_CONFIG_HOME, else ~/.config) and no Documents; on
+// Windows the profile folder, %LOCALAPPDATA%, %APPDATA% and Documents,
+// wherever the user or the system moved them. Empty when there is none.
+enum class UserFolder { Home, Data, Config, Documents };
+std::string UserFolderPath(UserFolder folder);
 
-// Steam's own folder, where this platform's Steam may have put it, in the
-// order to look: on Linux $XDG_DATA_HOME/Steam (~/.local/share/Steam by
-// default), ~/.steam/steam, and the Flatpak build's
-// ~/.var/app/com.valvesoftware.Steam/.local/share/Steam. None on Windows,
-// where the registry says (see the game search).
-std::vector<std::string> SteamPlaces();
-
-// The configuration folders of the Heroic launcher (which installs GOG games
-// on Linux): $XDG_CONFIG_HOME/heroic (~/.config/heroic by default), then the
-// Flatpak build's ~/.var/app/com.heroicgameslauncher.hgl/config/heroic. None
-// on Windows.
-std::vector<std::string> HeroicPlaces();
-
-// The Wine prefix a game installed with Wine is in: $WINEPREFIX, else
-// ~/.wine. None on Windows.
-std::vector<std::string> WinePrefixPlaces();
+// An environment variable's text; nothing when it is unset or empty.
+std::optional<std::string> EnvironmentValue(const char* name);
 
 // The copy of `path` that Windows keeps in the user's VirtualStore folder
 // when it exists and this program would not see it: a 32-bit program

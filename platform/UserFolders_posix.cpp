@@ -47,30 +47,20 @@ std::string ProgramFolder() {
   return {};
 }
 
-std::vector<std::string> OpenMwConfigPlaces() {
-  std::vector<std::string> places;
-  places.push_back(XdgFolder("XDG_CONFIG_HOME", ".config") + "/openmw/openmw.cfg");
-  places.push_back(Home() + "/.var/app/org.openmw.OpenMW/config/openmw/openmw.cfg");
-  return places;
-}
-
-std::vector<std::string> SteamPlaces() {
-  return {XdgFolder("XDG_DATA_HOME", ".local/share") + "/Steam", Home() + "/.steam/steam",
-          Home() + "/.var/app/com.valvesoftware.Steam/.local/share/Steam"};
-}
-
-std::vector<std::string> HeroicPlaces() {
-  return {XdgFolder("XDG_CONFIG_HOME", ".config") + "/heroic",
-          Home() + "/.var/app/com.heroicgameslauncher.hgl/config/heroic"};
-}
-
-std::vector<std::string> WinePrefixPlaces() {
-  // Like XDG's, a relative prefix means nothing to look at.
-  if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix) {
-    if (prefix[0] != '/') return {};
-    return {prefix};
+std::string UserFolderPath(UserFolder folder) {
+  switch (folder) {
+    case UserFolder::Home: return Home();
+    case UserFolder::Data: return XdgFolder("XDG_DATA_HOME", ".local/share");
+    case UserFolder::Config: return XdgFolder("XDG_CONFIG_HOME", ".config");
+    case UserFolder::Documents: break;
   }
-  return {Home() + "/.wine"};
+  return {};
+}
+
+std::optional<std::string> EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return std::nullopt;
+  return std::string(value);
 }
 
 std::optional<std::string> VirtualStoreCopyOf(const std::string&) { return std::nullopt; }

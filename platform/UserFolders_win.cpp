@@ -53,18 +53,21 @@ std::string ProgramFolder() {
   return program.empty() ? std::string() : FolderOf(Narrow(program));
 }
 
-// Steam, Heroic and Wine are found otherwise on Windows (the registry), or
-// not at all.
-std::vector<std::string> SteamPlaces() { return {}; }
-std::vector<std::string> HeroicPlaces() { return {}; }
-std::vector<std::string> WinePrefixPlaces() { return {}; }
+std::string UserFolderPath(UserFolder folder) {
+  std::optional<std::wstring> path;
+  switch (folder) {
+    case UserFolder::Home: path = KnownFolder(FOLDERID_Profile); break;
+    case UserFolder::Data: path = KnownFolder(FOLDERID_LocalAppData); break;
+    case UserFolder::Config: path = KnownFolder(FOLDERID_RoamingAppData); break;
+    case UserFolder::Documents: path = KnownFolder(FOLDERID_Documents); break;
+  }
+  return path ? Narrow(*path) : std::string();
+}
 
-std::vector<std::string> OpenMwConfigPlaces() {
-  std::vector<std::string> places;
-  // The Documents folder wherever the user or the system moved it.
-  if (const auto documents = KnownFolder(FOLDERID_Documents))
-    places.push_back(Narrow(*documents) + "\\My Games\\OpenMW\\openmw.cfg");
-  return places;
+std::optional<std::string> EnvironmentValue(const char* name) {
+  const wchar_t* value = ::_wgetenv(Widen(name).c_str());
+  if (!value || !*value) return std::nullopt;
+  return Narrow(value);
 }
 
 std::optional<std::string> VirtualStoreCopyOf(const std::string& path) {

@@ -19,7 +19,7 @@ ensure_packages() {
 
 # The packages every build needs (JSON: the game search reads the Heroic
 # launcher's list of games).
-core_packages=(cmake ninja-build g++ nlohmann-json3-dev)
+core_packages=(cmake ninja-build g++ rapidjson-dev)
 # The test suite.
 test_packages=(libgtest-dev)
 # The window program on Linux: Qt, the X11 and font libraries it asks

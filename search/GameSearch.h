@@ -2,29 +2,30 @@
 // Where Morrowind is: the search that the window and `velthane-cli --find` use
 // when the player has not started them in the game's folder.
 //
-// It looks, in this order:
-// 1. in the working folder;
-// 2. in the program's own folder;
-// 3. in Steam's libraries (game 22320): each Steam folder and the libraries
-//    its libraryfolders.vdf lists (under config/ and steamapps/), the game's
-//    folder being steamapps/common/<installdir> of steamapps/
-//    appmanifest_22320.acf. Steam's folders are where Linux puts them, and on
-//    Windows where the registry says;
-// 4. where GOG installed it (game 1435828767): the registry on Windows, the
-//    Heroic launcher's gog_store/installed.json on Linux;
-// 5. where the game's own installer (and GOG's) said in the registry: on
-//    Windows the system's, on Linux a Wine prefix's system.reg;
-// 6. in OpenMW's openmw.cfg: a data= line naming a game's "Data Files" folder
-//    points at the game's folder above it.
+// It looks, in this order (each source in its own file here):
+// 1. in the working folder, then in the program's own folder;
+// 2. Steam (Steam.h): Steam's folders and every library they list;
+// 3. GOG (Gog.h): GOG Galaxy's and its installer's registry keys, for each of
+//    the game's GOG ids; then the Heroic launcher's list (Heroic.h);
+// 4. the Xbox app (Xbox.h): the games folder each fixed disk's .GamingRoot
+//    names;
+// 5. the game's own installer's registry key;
+// 6. on Linux, Wine prefixes (WinePrefixes.h): the user's own, Lutris's and
+//    Bottles', each read as the Windows machine it holds (2 to 5 in it);
+// 7. OpenMW's openmw.cfg (OpenMw.h).
 // A folder counts when it holds a Morrowind.ini (a regular file, or a link to
-// one), and each real folder counts once however many places name it.
+// one), and each real folder counts once however many places name it, under
+// the first source that named it.
 //
 // What it promises, whatever the files it reads hold (they are other
 // programs', and may be old, cut short, huge or hostile): it only reads, and
 // never more than a set size of any file; it takes time in proportion to what
 // it reads; a broken source hides nothing that a sound one names; it follows
-// paths only to this machine's own disks.
+// paths read from other programs' files only to disks that the system says
+// are this machine's own; and a source that does not answer in time (a disk
+// that hangs) is left out rather than waited for.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,6 +40,16 @@ namespace velthane {
 using RegistryReader =
     std::function<std::optional<std::string>(platform::RegistryHive, std::string_view key, std::string_view value)>;
 
+// Which program put the game where it was found, as a player knows it.
+enum class GameSource { WorkingFolder, ProgramFolder, Steam, Gog, Heroic, Xbox, Installer, Wine, Lutris, Bottles, OpenMw };
+
+struct FoundGame {
+  std::string folder;
+  GameSource source = GameSource::WorkingFolder;
+
+  bool operator==(const FoundGame&) const = default;
+};
+
 // Where the search looks, as this system has it (SystemSearchPlaces) or as a
 // test lays it out.
 struct SearchPlaces {
@@ -46,36 +57,32 @@ struct SearchPlaces {
   std::string programFolder;
   std::vector<std::string> steamFolders;   // Steam's own folders (besides the registry's)
   std::vector<std::string> heroicFolders;  // the Heroic launcher's configuration folders
-  std::vector<std::string> winePrefixes;
+  std::vector<std::string> driveRoots;     // the fixed disks' roots (Windows)
+  std::vector<std::string> winePrefixes;         // Wine's own prefixes
+  std::vector<std::string> lutrisGameFolders;    // folders of Lutris's game files
+  std::vector<std::string> lutrisPrefixFolders;  // folders of Lutris's prefixes
+  std::vector<std::string> bottlesFolders;       // folders of Bottles' bottles
   std::vector<std::string> openmwConfigs;  // openmw.cfg files
   RegistryReader registry;                 // none: no registry to read
+  // How long the search waits for its sources, all looking at once.
+  std::chrono::milliseconds wait{1000};
 };
 
 SearchPlaces SystemSearchPlaces();
 
 struct GameSearch {
-  std::vector<std::string> folders;  // each game's folder once, in the order found
-  std::vector<std::string> looked;   // every place looked at, in that order
+  std::vector<FoundGame> games;        // each game's folder once, in the order found
+  std::vector<std::string> looked;     // every place looked at, in that order
+  std::vector<std::string> unanswered; // the places of sources left out for not answering in time
+
+  std::vector<std::string> folders() const;
 };
 
 GameSearch FindGames(const SearchPlaces& places);
 
-// What the search reads of each file, for its tests.
-
-// The libraries a libraryfolders.vdf lists, as written there.
-std::vector<std::string> SteamLibraryFolders(std::string_view libraryFoldersVdf);
-// The game's folder name under steamapps/common, from its appmanifest_<id>.acf;
-// nothing when it is absent or not one plain folder name.
-std::optional<std::string> SteamInstallDir(std::string_view appManifest);
-// The install_path of each game `appName` in Heroic's gog_store/installed.json.
-std::vector<std::string> HeroicInstallPaths(std::string_view installedJson, std::string_view appName);
-// The folder above each "Data Files" folder that openmw.cfg's data= lines name.
-std::vector<std::string> OpenMwGameFolders(std::string_view openmwCfg);
-
-// Whether OpenMW, configured by the openmw.cfg at `config`, plays the game in
-// `gameFolder`: a data= line names that game's "Data Files" (the same folder,
-// however spelt or linked).
-bool OpenMwPlays(const std::string& config, const std::string& gameFolder);
+// How the window names a source: "Steam", "GOG (Heroic)"; empty for the
+// working and the program's folder, which need no name.
+std::string_view SourceName(GameSource source);
 
 namespace messages {
 // No game at any of `looked`.

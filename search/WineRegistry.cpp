@@ -2,6 +2,7 @@
 
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "search/Source.h"
 #include "text/TextLines.h"
 #include "text/Utf8.h"
 
@@ -128,17 +129,8 @@ std::optional<std::string> PathInWinePrefix(const std::string& prefix, std::stri
   const auto drive = platform::ResolvedPath(platform::JoinPath(platform::JoinPath(prefix, "dosdevices"),
                                                                std::string(1, letter) + ":"));
   if (!drive) return std::nullopt;
-  std::string path = *drive;
-  while (!rest.empty()) {
-    const auto separator = rest.find_first_of("\\/");
-    const std::string_view part = rest.substr(0, separator);
-    rest = separator == std::string_view::npos ? std::string_view() : rest.substr(separator + 1);
-    if (part.empty() || part == ".") continue;
-    // Above the drive's root is not on the drive.
-    if (part == ".." || part.find('\0') != std::string_view::npos) return std::nullopt;
-    path = platform::JoinPath(path, part);
-  }
-  return platform::TidyPath(path);
+  // Wine finds each part whatever its case, as Windows does.
+  return search::BelowFolder(*drive, rest);
 }
 
 }  // namespace velthane

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "search/GameSearch.h"
+#include "search/WinePrefixes.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
 
@@ -31,6 +34,11 @@ using test::ScopedEnvironment;
 using test::ScratchFolder;
 using test::WriteBytes;
 using Strings = std::vector<std::string>;
+using Games = std::vector<FoundGame>;
+
+FoundGame In(GameSource source, const std::string& folder) { return {folder, source}; }
+constexpr auto kSteam = GameSource::Steam;
+constexpr auto kWine = GameSource::Wine;
 
 // A player's home folder with nothing in it yet, and the system's places
 // for it: what HOME, and no XDG or Wine variable, make of it.
@@ -103,10 +111,32 @@ std::string SystemReg(const std::string& key, const std::string& value, const st
          "] 1797431868\n#time=1dd8d6b058ef972\n\"" + value + "\"=\"" + data + "\"\n\n";
 }
 
+// A Linux path as a Wine program names it (drive Z: is the root), and as
+// system.reg and Steam's files write it: each \ doubled.
+std::string WindowsPath(const std::string& path) {
+  std::string windows = "Z:" + path;
+  for (char& c : windows)
+    if (c == '/') c = '\\';
+  return windows;
+}
+std::string Escaped(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) escaped += c == '\\' ? "\\\\" : std::string(1, c);
+  return escaped;
+}
+
+// A Wine prefix at `relative`, with its C: and Z: drives and these keys.
+void Prefix(const Home& home, const std::string& relative, const std::string& keys) {
+  home.Link(relative + "/dosdevices/c:", "../drive_c");
+  home.Link(relative + "/dosdevices/z:", "/");
+  fs::create_directories(home / (relative + "/drive_c"));
+  home.Write(relative + "/system.reg", "WINE REGISTRY Version 2\n" + keys);
+}
+
 struct LayoutCase {
   const char* name;
   // Lays out the home; returns the folders the search must find, in order.
-  std::function<Strings(const Home&)> lay;
+  std::function<Games(const Home&)> lay;
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
@@ -115,24 +145,25 @@ class GameSearchLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(GameSearchLayout, FindsEachGameOnceInOrderAndWritesNothing) {
   const Home home;
-  const Strings expected = GetParam().lay(home);
+  const Games expected = GetParam().lay(home);
   const auto before = home.Snapshot();
 
   const GameSearch found = FindGames(home.Places());
 
-  EXPECT_EQ(found.folders, expected);
+  EXPECT_EQ(found.games, expected);
+  EXPECT_TRUE(found.unanswered.empty());
   EXPECT_EQ(home.Snapshot(), before) << "the search changed the home folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Homes, GameSearchLayout,
     ::testing::Values(
-        LayoutCase{"Nothing", [](const Home&) { return Strings{}; }},
+        LayoutCase{"Nothing", [](const Home&) { return Games{}; }},
         LayoutCase{"SteamSeenThroughItsUsualLink",
                    [](const Home& home) {
                      const std::string game = home.SteamGame(".local/share/Steam");
                      home.Link(".steam/steam", "../.local/share/Steam");
-                     return Strings{game};
+                     return Games{In(kSteam, game)};
                    }},
         LayoutCase{"SteamSecondLibrary",
                    [](const Home& home) {
@@ -141,11 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
                                               home / "discos/Biblioteca Steam" + "/\"\n\t}\n}\n";
                      home.Write(".local/share/Steam/steamapps/libraryfolders.vdf", list);
                      home.Write(".local/share/Steam/config/libraryfolders.vdf", list);
-                     return Strings{home.SteamGame("discos/Biblioteca Steam", "Morrowind GOTY ñ")};
+                     return Games{In(kSteam, home.SteamGame("discos/Biblioteca Steam", "Morrowind GOTY ñ"))};
                    }},
         LayoutCase{"SteamFlatpak",
                    [](const Home& home) {
-                     return Strings{home.SteamGame(".var/app/com.valvesoftware.Steam/.local/share/Steam")};
+                     return Games{In(kSteam, home.SteamGame(".var/app/com.valvesoftware.Steam/.local/share/Steam"))};
                    }},
         LayoutCase{"HeroicBothBuilds",
                    [](const Home& home) {
@@ -156,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                      home.Write(".config/heroic/gog_store/installed.json", installed("Games/Heroic/Morrowind"));
                      home.Write(".var/app/com.heroicgameslauncher.hgl/config/heroic/gog_store/installed.json",
                                 installed("Games/Flatpak/Morrowind"));
-                     return Strings{home.Game("Games/Heroic/Morrowind"), home.Game("Games/Flatpak/Morrowind")};
+                     return Games{In(GameSource::Heroic, home.Game("Games/Heroic/Morrowind")),
+                                  In(GameSource::Heroic, home.Game("Games/Flatpak/Morrowind"))};
                    }},
         LayoutCase{"WinePrefix",
                    [](const Home& home) {
@@ -172,15 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
                                           "Installed Path",
                                           "C:\\\\Program Files (x86)\\\\Bethesda Softworks\\\\Morrowind\\\\") +
                                     SystemReg("Software\\\\GOG.com\\\\Games\\\\1435828767", "path", escaped));
-                     return Strings{home.Game(".wine/drive_c/Program Files (x86)/Bethesda Softworks/Morrowind"),
-                                    home.Game("gog/Morrowind")};
+                     return Games{In(kWine, home.Game("gog/Morrowind")),
+                                  In(kWine, home.Game(".wine/drive_c/Program Files (x86)/Bethesda Softworks/Morrowind"))};
                    }},
         LayoutCase{"OpenMw",
                    [](const Home& home) {
                      home.Write(".config/openmw/openmw.cfg", "data=\"" + home / "juego/Data Files" +
                                                                  "\"\ndata=\"" + home / "mods/Data Files" +
                                                                  "\"\ncontent=Morrowind.esm\n");
-                     return Strings{home.Game("juego")};
+                     return Games{In(GameSource::OpenMw, home.Game("juego"))};
                    }},
         LayoutCase{"EverySourceInItsOrder",
                    [](const Home& home) {
@@ -195,7 +227,111 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"([{"appName":"1435828767","install_path":")" + home / "gog" + R"("}])");
                      const std::string heroic = home.Game("gog");
                      const std::string steam = home.SteamGame(".steam/steam");
-                     return Strings{home.Game("trabajo"), home.Game("programa"), steam, heroic, wine, openmw};
+                     return Games{In(GameSource::WorkingFolder, home.Game("trabajo")),
+                                  In(GameSource::ProgramFolder, home.Game("programa")),
+                                  In(kSteam, steam),
+                                  In(GameSource::Heroic, heroic),
+                                  In(kWine, wine),
+                                  In(GameSource::OpenMw, openmw)};
+                   }},
+        LayoutCase{"SteamSnapWithALibraryTheOldConfigLists",
+                   [](const Home& home) {
+                     // A library moved from Windows keeps its SteamApps spelling.
+                     home.Write("snap/steam/common/.local/share/Steam/config/config.vdf",
+                                "\"InstallConfigStore\" { \"Software\" { \"Valve\" { \"Steam\" { "
+                                "\"BaseInstallFolder_1\" \"" + home / "viejo" + "\" } } } }");
+                     home.Write("viejo/SteamApps/appmanifest_22320.acf", "\"AppState\" { \"installdir\" \"Morrowind\" }");
+                     return Games{In(kSteam, home.Game("viejo/SteamApps/common/Morrowind"))};
+                   }},
+        LayoutCase{"SteamLibraryLastOfThreeHundred",
+                   [](const Home& home) {
+                     std::string list = "\"libraryfolders\"\n{\n";
+                     for (int i = 1; i <= 300; ++i)
+                       list += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" + home / ("lib" + std::to_string(i)) +
+                               "\"\n\t}\n";
+                     home.Write(".local/share/Steam/steamapps/libraryfolders.vdf", list + "}\n");
+                     return Games{In(kSteam, home.SteamGame("lib300"))};
+                   }},
+        LayoutCase{"FilesStartingWithAByteOrderMark",
+                   [](const Home& home) {
+                     const std::string bom = "\xEF\xBB\xBF";
+                     home.Write(".local/share/Steam/steamapps/libraryfolders.vdf",
+                                bom + "\"libraryfolders\" { \"1\" { \"path\" \"" + home / "lib" + "\" } }");
+                     home.Write("lib/steamapps/appmanifest_22320.acf", bom + "\"AppState\" { \"installdir\" \"M\" }");
+                     home.Write(".config/heroic/gog_store/installed.json",
+                                bom + R"([{"appName":"1435828767","install_path":")" + home / "gog" + R"("}])");
+                     Prefix(home, ".wine",
+                            "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\M\"\n");
+                     home.Write(".wine/system.reg", bom + "[Software\\\\Bethesda Softworks\\\\Morrowind]\n"
+                                                          "\"Installed Path\"=\"C:\\\\M\"\n");
+                     home.Write(".config/openmw/openmw.cfg", bom + "data=" + home / "openmw/Data Files\n");
+                     return Games{In(kSteam, home.Game("lib/steamapps/common/M")), In(GameSource::Heroic, home.Game("gog")),
+                                  In(kWine, home.Game(".wine/drive_c/M")), In(GameSource::OpenMw, home.Game("openmw"))};
+                   }},
+        LayoutCase{"WindowsPathsWhoseCaseDiffersFromTheDisk",
+                   [](const Home& home) {
+                     Prefix(home, ".wine",
+                            "[Software\\\\Bethesda Softworks\\\\Morrowind]\n"
+                            "\"Installed Path\"=\"c:\\\\program files (x86)\\\\bethesda softworks\\\\MORROWIND\"\n");
+                     return Games{In(kWine, home.Game(".wine/drive_c/Program Files (x86)/Bethesda Softworks/Morrowind"))};
+                   }},
+        LayoutCase{"GogsOtherIdsAndUninstallEntriesInAPrefix",
+                   [](const Home& home) {
+                     Prefix(home, ".wine",
+                            "[Software\\\\Wow6432Node\\\\GOG.com\\\\Games\\\\1432185303]\n\"path\"=\"C:\\\\Prime\"\n"
+                            "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\1440163901_is1]\n"
+                            "\"InstallLocation\"=\"C:\\\\GOG Games\\\\Morrowind\\\\\"\n"
+                            "[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Steam App 22320]\n"
+                            "\"InstallLocation\"=\"C:\\\\Steam Viejo\"\n");
+                     return Games{In(kWine, home.Game(".wine/drive_c/Steam Viejo")),
+                                  In(kWine, home.Game(".wine/drive_c/Prime")),
+                                  In(kWine, home.Game(".wine/drive_c/GOG Games/Morrowind"))};
+                   }},
+        LayoutCase{"SteamForWindowsInsideAPrefix",
+                   [](const Home& home) {
+                     Prefix(home, ".wine",
+                            "[Software\\\\Wow6432Node\\\\Valve\\\\Steam]\n"
+                            "\"InstallPath\"=\"C:\\\\Program Files (x86)\\\\Steam\"\n");
+                     home.Write(".wine/drive_c/Program Files (x86)/Steam/steamapps/libraryfolders.vdf",
+                                "\"libraryfolders\" { \"0\" { \"path\" \"C:\\\\Program Files (x86)\\\\Steam\" } "
+                                "\"1\" { \"path\" \"" + Escaped(Escaped(WindowsPath(home / "biblioteca"))) + "\" } }");
+                     home.Write(".wine/drive_c/Program Files (x86)/Steam/steamapps/appmanifest_22320.acf",
+                                "\"AppState\" { \"installdir\" \"Morrowind\" }");
+                     return Games{In(kWine, home.Game(".wine/drive_c/Program Files (x86)/Steam/steamapps/common/Morrowind")),
+                                  In(kWine, home.SteamGame("biblioteca", "Morrowind GOTY"))};
+                   }},
+        LayoutCase{"XboxAppInsideAPrefixOnASecondDrive",
+                   [](const Home& home) {
+                     Prefix(home, ".wine", "");
+                     home.Link(".wine/dosdevices/d:", home / "disco d");
+                     const std::u16string folder = u"Xbox Juegos";
+                     std::string gamingRoot = "RGBX\x01\0\0\0"s;
+                     for (const char16_t c : folder) gamingRoot.append({static_cast<char>(c), '\0'});
+                     home.Write("disco d/.GamingRoot", gamingRoot + "\0\0"s);
+                     const std::string content = "disco d/Xbox Juegos/The Elder Scrolls III- Morrowind (PC)/Content/";
+                     home.Write(content + "Morrowind GOTY Spanish/readme.txt", "sin ini\n");
+                     return Games{In(kWine, home.Game(content + "Morrowind GOTY English")),
+                                  In(kWine, home.Game(content + "Morrowind GOTY French"))};
+                   }},
+        LayoutCase{"LutrisPrefixesNamedAndInItsDefaultFolder",
+                   [](const Home& home) {
+                     Prefix(home, "prefijos/morrowind", "[Software\\\\GOG.com\\\\Games\\\\1435828767]\n\"path\"=\"C:\\\\GOG Games\\\\Morrowind\"\n");
+                     home.Write(".config/lutris/games/the-elder-scrolls-iii-morrowind-1700000000.yml",
+                                "game:\n  exe: x.exe\n  prefix: " + home / "prefijos/morrowind" + "\nsystem: {}\n");
+                     home.Write(".local/share/lutris/games/otro.yml", "game:\n  prefix: '" + home / "no existe" + "'\n");
+                     Prefix(home, "Games/morrowind-goty", "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\Morrowind\"\n");
+                     home.Game("Games/no-es-un-prefijo/drive_c/Morrowind");
+                     return Games{In(GameSource::Lutris, home.Game("prefijos/morrowind/drive_c/GOG Games/Morrowind")),
+                                  In(GameSource::Lutris, home.Game("Games/morrowind-goty/drive_c/Morrowind"))};
+                   }},
+        LayoutCase{"BottlesBothBuilds",
+                   [](const Home& home) {
+                     const std::string key = "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\Juego\"\n";
+                     Prefix(home, ".local/share/bottles/bottles/Morrowind", key);
+                     Prefix(home, ".var/app/com.usebottles.bottles/data/bottles/bottles/Juegos", key);
+                     return Games{In(GameSource::Bottles, home.Game(".local/share/bottles/bottles/Morrowind/drive_c/Juego")),
+                                  In(GameSource::Bottles,
+                                     home.Game(".var/app/com.usebottles.bottles/data/bottles/bottles/Juegos/drive_c/Juego"))};
                    }},
         LayoutCase{"BrokenFilesHideNoSoundSource",
                    [](const Home& home) {
@@ -233,22 +369,28 @@ INSTANTIATE_TEST_SUITE_P(
                      home.Write(".config/openmw/openmw.cfg", "\x7f" "ELF\x02\x01\x01\0\0\0data="s);
                      home.Link(".var/app/org.openmw.OpenMW/config/openmw/openmw.cfg", "openmw.cfg.loop");
                      home.Link(".var/app/org.openmw.OpenMW/config/openmw/openmw.cfg.loop", "openmw.cfg");
-                     return Strings{steam, heroic};
+                     return Games{In(kSteam, steam), In(GameSource::Heroic, heroic)};
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameSearch, SaysWhereItLookedWhenNothingIsFound) {
   const Home home;
   const GameSearch found = FindGames(home.Places());
-  EXPECT_TRUE(found.folders.empty());
+  EXPECT_TRUE(found.games.empty());
   const Strings expected{home / "trabajo",
                          home / "programa",
                          home / ".local/share/Steam",
                          home / ".steam/steam",
                          home / ".var/app/com.valvesoftware.Steam/.local/share/Steam",
+                         home / "snap/steam/common/.local/share/Steam",
                          home / ".config/heroic/gog_store/installed.json",
                          home / ".var/app/com.heroicgameslauncher.hgl/config/heroic/gog_store/installed.json",
                          home / ".wine/system.reg",
+                         home / ".config/lutris/games",
+                         home / ".local/share/lutris/games",
+                         home / "Games",
+                         home / ".local/share/bottles/bottles",
+                         home / ".var/app/com.usebottles.bottles/data/bottles/bottles",
                          home / ".config/openmw/openmw.cfg",
                          home / ".var/app/org.openmw.OpenMW/config/openmw/openmw.cfg"};
   EXPECT_EQ(found.looked, expected);
@@ -270,7 +412,7 @@ TEST(GameSearch, FollowsTheXdgAndWineVariables) {
   home.Write("ajustes/openmw/openmw.cfg", "data=\"" + home / "openmw/Data Files\"\n");
   const std::string openmw = home.Game("openmw");
 
-  EXPECT_EQ(FindGames(home.Places()).folders, (Strings{steam, heroic, wine, openmw}));
+  EXPECT_EQ(FindGames(home.Places()).folders(), (Strings{steam, heroic, wine, openmw}));
 }
 
 // A file past the size the search reads is read only that far: a data line
@@ -279,10 +421,108 @@ TEST(GameSearch, ReadsNoMoreOfAFileThanItsLimit) {
   const Home home;
   const std::string game = home.Game("juego");
   home.Write(".config/openmw/openmw.cfg", std::string(20 << 20, '#') + "\ndata=\"" + game + "/Data Files\"\n");
-  EXPECT_TRUE(FindGames(home.Places()).folders.empty());
+  EXPECT_TRUE(FindGames(home.Places()).games.empty());
   home.Write(".config/openmw/openmw.cfg", "#\ndata=\"" + game + "/Data Files\"\n");
-  EXPECT_EQ(FindGames(home.Places()).folders, Strings{game});
+  EXPECT_EQ(FindGames(home.Places()).folders(), Strings{game});
 }
+
+// A source that never answers (a registry read that hangs, as a disk that
+// stops answering would) holds up no other: the search ends when its wait
+// does, with what the others found, and names the sources it left out.
+TEST(GameSearch, LeavesOutASourceThatNeverAnswers) {
+  const Home home;
+  const std::string steam = home.SteamGame(".local/share/Steam");
+  SearchPlaces places = home.Places();
+  // Shared with the threads left behind, which outlive this test.
+  const auto never = std::make_shared<std::promise<void>>();
+  places.registry = [never, answer = never->get_future().share()](platform::RegistryHive, std::string_view,
+                                                                   std::string_view) -> std::optional<std::string> {
+    answer.wait();
+    return std::nullopt;
+  };
+  places.wait = std::chrono::milliseconds(300);
+  const GameSearch found = FindGames(places);
+  EXPECT_EQ(found.folders(), Strings{steam});
+  EXPECT_EQ(found.unanswered, (Strings{"Steam", "GOG", "Morrowind"}));
+}
+
+// Paths read from other programs' files lead only to this machine's own
+// disks, as the system reports them: a library or a game on a network
+// mount is not looked into, whatever its path looks like.
+TEST(FindCommand, FollowsNoPathOntoANetworkMount) {
+  const Home home;
+  home.Write(".local/share/Steam/steamapps/libraryfolders.vdf",
+             "\"libraryfolders\" { \"1\" { \"path\" \"" + home / "red/steam" + "\" } }");
+  home.SteamGame("red/steam");
+  home.Write(".config/heroic/gog_store/installed.json",
+             R"([{"appName":"1435828767","install_path":")" + home / "red/gog" + R"("},)"
+             R"({"appName":"1435828767","install_path":")" + home / "local/gog" + R"("}])");
+  home.Game("red/gog");
+  const std::string local = home.Game("local/gog");
+  const auto find = [&](bool nfs) {
+    return test::RunProcess(test::CliProgram(), {"--find"}, home / "trabajo", [&] {
+      ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
+      ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+      if (nfs) ::setenv("VELTHANE_NFS_FOLDER", (home / "red").c_str(), 1);
+    });
+  };
+  const auto all = find(false);
+  EXPECT_EQ(all.out, home / "red/steam/steamapps/common/Morrowind\n" + home / "red/gog\n" + local + "\n");
+  const auto onDisk = find(true);
+  EXPECT_EQ(onDisk.exitCode, 0) << onDisk.err;
+  EXPECT_EQ(onDisk.out, local + "\n");
+}
+
+// A folder name that would not print as one line (a line break, a control
+// character, bytes that are not UTF-8) is left out of the list and named,
+// escaped, on standard error; alone, it is not a folder found.
+TEST(FindCommand, PrintsNoNameThatBreaksTheLineByLineList) {
+  const Home home;
+  const auto find = [&] { return test::RunProcess(test::CliProgram(), {"--find"}, home / "trabajo"); };
+  const std::string odd = home.Game(".local/share/Steam/steamapps/common/Morrowind\nsalto");
+  home.Write(".local/share/Steam/steamapps/appmanifest_22320.acf",
+             "\"AppState\" { \"installdir\" \"Morrowind\\nsalto\" }");
+  const auto alone = find();
+  EXPECT_EQ(alone.exitCode, 2);
+  EXPECT_EQ(alone.out, "");
+  EXPECT_NE(alone.err.find("Morrowind\\x0Asalto"), std::string::npos) << alone.err;
+
+  home.Write(".config/openmw/openmw.cfg", "data=\"" + home / "bytes\xff\x1b[31m/Data Files" + "\"\ndata=\"" +
+                                             home / "juego ñ/Data Files" + "\"\n");
+  home.Game("bytes\xff\x1b[31m");
+  const std::string sound = home.Game("juego ñ");
+  const auto mixed = find();
+  EXPECT_EQ(mixed.exitCode, 0) << mixed.err;
+  EXPECT_EQ(mixed.out, sound + "\n");
+  EXPECT_NE(mixed.err.find("bytes\\xFF\\x1B[31m"), std::string::npos) << mixed.err;
+  EXPECT_EQ(mixed.err.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
+}
+
+struct LutrisCase {
+  const char* name;
+  std::string file;
+  Strings expected;
+};
+
+void PrintTo(const LutrisCase& c, std::ostream* os) { *os << c.name; }
+
+class LutrisGameFile : public ::testing::TestWithParam<LutrisCase> {};
+
+TEST_P(LutrisGameFile, NamesItsPrefix) { EXPECT_EQ(LutrisPrefixes(GetParam().file), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Yml, LutrisGameFile,
+    ::testing::Values(
+        LutrisCase{"AsLutrisWritesIt",
+                 "game:\n  arch: win64\n  exe: /home/ana/Games/morrowind/drive_c/GOG Games/Morrowind/Morrowind Launcher.exe\n"
+                 "  prefix: /home/ana/Games/morrowind\nsystem:\n  prefix: /no\nwine:\n  version: lutris-7.2\n",
+                 {"/home/ana/Games/morrowind"}},
+        LutrisCase{"QuotedAndCommented",
+                 "# a comment\r\ngame:\r\n  prefix: '/home/ana/Juegos ñ/prefijo'\r\n  # prefix: /no\r\n",
+                 {"/home/ana/Juegos ñ/prefijo"}},
+        LutrisCase{"OtherSectionsAreNotIt", "system:\n  prefix: /no\nprefix: /no\n", {}},
+        LutrisCase{"Binary", "\0game:\n\xff prefix\0: /x"s, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The console companion's --find, as a script meets it: each folder on a
 // line, or where it looked on standard error; the home left as it was.

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "search/GameSearch.h"
+#include "search/Gog.h"
+#include "search/Heroic.h"
+#include "search/OpenMw.h"
+#include "search/Steam.h"
+#include "search/Xbox.h"
 #include "search/Vdf.h"
 #include "search/WineRegistry.h"
 
@@ -58,6 +62,28 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DeepNestingIsCutOff", std::string(100000, '{') + "\"libraryfolders\" { \"1\" \"/a\" }", {}}),
     CaseName);
 
+class SteamOldConfig : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(SteamOldConfig, ListsItsBaseInstallFolders) {
+  EXPECT_EQ(SteamBaseInstallFolders(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vdf, SteamOldConfig,
+    ::testing::Values(
+        TextCase{"AsOldSteamWroteIt",
+                 "\"InstallConfigStore\"\n{\n\t\"Software\"\n\t{\n\t\t\"valve\"\n\t\t{\n\t\t\t\"Steam\"\n\t\t\t{\n"
+                 "\t\t\t\t\"AutoUpdateWindowEnabled\"\t\t\"0\"\n\t\t\t\t\"BaseInstallFolder_1\"\t\t\"D:\\\\Juegos\\\\Steam\"\n"
+                 "\t\t\t\t\"BaseInstallFolder_2\"\t\t\"/mnt/steam\"\n\t\t\t\t\"BaseInstallFolder_x\"\t\t\"/no\"\n"
+                 "\t\t\t}\n\t\t}\n\t}\n}\n",
+                 {"D:\\Juegos\\Steam", "/mnt/steam"}},
+        TextCase{"ElsewhereInTheTreeIsNotIt",
+                 R"("InstallConfigStore" { "Software" { "Other" { "BaseInstallFolder_1" "/no" } } })"
+                 R"("BaseInstallFolder_1" "/no")",
+                 {}},
+        TextCase{"CutShort", R"("InstallConfigStore" { "Software" { "Valve" { "Steam" { "BaseInstallFolder_1" "/a)", {"/a"}}),
+    CaseName);
+
 TEST(SteamManifest, GivesOnePlainFolderName) {
   const auto dir = [](const std::string& installdir) {
     return SteamInstallDir("\"AppState\"\n{\n\t\"appid\"\t\t\"22320\"\n\t\"installdir\"\t\t\"" + installdir + "\"\n}\n");
@@ -72,7 +98,7 @@ TEST(SteamManifest, GivesOnePlainFolderName) {
 class HeroicGames : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(HeroicGames, AreTheEntriesOfTheGame) {
-  EXPECT_EQ(HeroicInstallPaths(GetParam().text, "1435828767"), GetParam().expected);
+  EXPECT_EQ(HeroicInstallPaths(GetParam().text, search::GogIds()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("language":"es","extra":{"install_path":"/no/esto","appName":"1435828767"}}]})",
                  {"/home/ana/Games/Morrowind GOTY"}},
         TextCase{"BareList", R"([{"appName":1435828767,"install_path":"/j/m"}])", {"/j/m"}},
+        TextCase{"EveryGogIdOfTheGame",
+                 R"([{"appName":"1432185303","install_path":"/prime"},{"appName":"1440163901","install_path":"/b"},)"
+                 R"({"appName":"14358287670","install_path":"/no"}])",
+                 {"/prime", "/b"}},
         TextCase{"EscapedText", R"({"installed":[{"appName":"1435828767","install_path":"/j/\u00f1 \"x\""}]})",
                  {"/j/ñ \"x\""}},
         TextCase{"CutShortKeepsWholeEntries",
@@ -117,6 +147,32 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         TextCase{"NothingAfterASection", "data=\"/a/Data Files\"\n[Ajustes]\ndata=\"/b/Data Files\"\n", {"/a"}},
         TextCase{"Binary", "\0\0data=\xff\xfe/Data Files\0\n"s, {}}),
+    CaseName);
+
+class XboxGamingRoot : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(XboxGamingRoot, NamesTheAppsGameFolders) { EXPECT_EQ(GamingRootFolders(GetParam().text), GetParam().expected); }
+
+// UTF-16LE, as the Xbox app writes its paths.
+std::string Utf16(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t unit : text) bytes.append({static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)});
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bin, XboxGamingRoot,
+    ::testing::Values(
+        TextCase{"OneFolder", "RGBX\x01\0\0\0"s + Utf16(u"XboxGames") + "\0\0"s, {"XboxGames"}},
+        TextCase{"SeveralWithAccentsAndAPair",
+                 "RGBX\x03\0\0\0"s + Utf16(u"XboxGames") + "\0\0"s + Utf16(u"Juegos\\Año") + "\0\0"s +
+                     Utf16(u"\U0001F3AE") + "\0\0"s,
+                 {"XboxGames", "Juegos\\Año", "\xF0\x9F\x8E\xAE"}},
+        TextCase{"CountIsTheLimit", "RGBX\x01\0\0\0"s + Utf16(u"A") + "\0\0"s + Utf16(u"B") + "\0\0"s, {"A"}},
+        TextCase{"CountPastTheFileIsBoundedByIt", "RGBX\xff\xff\xff\xff"s + Utf16(u"A") + "\0\0"s, {"A"}},
+        TextCase{"CutShortKeepsWholePaths", "RGBX\x02\0\0\0"s + Utf16(u"A") + "\0\0"s + Utf16(u"Xbox"), {"A"}},
+        TextCase{"NotOne", "RGBY\x01\0\0\0"s + Utf16(u"A") + "\0\0"s, {}},
+        TextCase{"TooShort", "RGB", {}}),
     CaseName);
 
 class WineRegistryValues : public ::testing::TestWithParam<TextCase> {};

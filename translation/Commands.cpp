@@ -161,12 +161,6 @@ std::optional<std::string> ReadIfThere(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> FindOpenMwConfig() {
-  for (const std::string& place : platform::OpenMwConfigPlaces())
-    if (platform::FileExists(place)) return place;
-  return std::nullopt;
-}
-
 bool MorrowindIniUndoable() {
   if (!platform::IsUsableCopy(kIniBackup) || platform::VirtualStoreCopyOf(kIni)) return false;
   const std::optional<std::string> backup = ReadIfThere(kIniBackup);

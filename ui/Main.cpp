@@ -115,7 +115,7 @@ bool TMainForm::EnterGameFolder() { return gameFolder_.empty() || platform::Chan
 
 void TMainForm::ShowSearch(const GameSearch& search) {
   searched_ = true;
-  games_ = search.folders;
+  games_ = search.folders();
   gameFolder_ = games_.size() == 1 ? games_.front() : std::string();
   ShowControls({Panel3, Carpeta}, true);
   ShowFolder();

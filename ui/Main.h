@@ -12,6 +12,7 @@
 
 #include "framework/Forms.h"
 #include "search/GameSearch.h"
+#include "search/OpenMw.h"
 #include "translation/Translate.h"
 
 namespace velthane {

@@ -180,7 +180,7 @@ inline void CheckSearchOutcome(const SearchCase& c,
     const fs::path game = home / ("juego " + std::to_string(i));
     fs::create_directory(game);
     WriteBytes(game / "Morrowind.ini", original);
-    search.folders.push_back(platform::TidyPath(game.string()));
+    search.games.push_back({platform::TidyPath(game.string()), GameSource::Steam});
   }
   fs::create_directory(home / "inicio");
   fs::current_path(home / "inicio");
@@ -195,10 +195,10 @@ inline void CheckSearchOutcome(const SearchCase& c,
 
   EXPECT_EQ(seen.outerHeight, designHeight + rowBelowButtons);
   EXPECT_TRUE(seen.rowShown);
-  EXPECT_EQ(strip, c.games == 1 ? messages::GameFolder(search.folders[0]) : messages::SeveralGames(c.games));
-  EXPECT_EQ(seen.stripHint, c.games == 1 ? search.folders[0] : std::string()) << "the whole path as the tooltip";
+  EXPECT_EQ(strip, c.games == 1 ? messages::GameFolder(search.folders()[0]) : messages::SeveralGames(c.games));
+  EXPECT_EQ(seen.stripHint, c.games == 1 ? search.folders()[0] : std::string()) << "the whole path as the tooltip";
   if (c.asked) {
-    std::vector<std::string> offered = search.folders;
+    std::vector<std::string> offered = search.folders();
     offered.emplace_back(messages::kOtherFolder);
     EXPECT_EQ(seen.choices, offered);
   } else {
@@ -207,13 +207,13 @@ inline void CheckSearchOutcome(const SearchCase& c,
   if (c.translated >= 0) {
     ASSERT_TRUE(seen.dialog.has_value()) << "no confirmation";
     EXPECT_EQ(seen.dialog->text, messages::InGameFolder(messages::kTranslatedWithNewBackup,
-                                                        search.folders[static_cast<std::size_t>(c.translated)]))
+                                                        search.folders()[static_cast<std::size_t>(c.translated)]))
         << "the confirmation names the folder it changed";
   } else {
     EXPECT_FALSE(seen.dialog.has_value()) << seen.dialog->text;
   }
   for (int i = 0; i < c.games; ++i) {
-    const fs::path game = search.folders[static_cast<std::size_t>(i)];
+    const fs::path game = search.folders()[static_cast<std::size_t>(i)];
     EXPECT_EQ(ReadBytes(game / "Morrowind.ini") != original, i == c.translated) << game;
     EXPECT_EQ(fs::exists(game / "Morrowind.bak"), i == c.translated) << game;
   }

@@ -4,11 +4,13 @@
 //   fsync-folder | fsync-file
 //   link NAME | rename NAME      (NAME: the new name's last part)
 // With VELTHANE_NO_TMPFILE set, it also refuses unnamed temporary files
-// (O_TMPFILE), as file systems such as FAT do.
+// (O_TMPFILE), as file systems such as FAT do. With VELTHANE_NFS_FOLDER set
+// to a folder, everything below it reports itself as on an NFS mount.
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -96,3 +98,20 @@ extern "C" int openat64(int folder, const char* path, int flags, ...) {
   va_end(args);
   return OpenAt("openat64", folder, path, flags, mode);
 }
+
+namespace {
+
+template <class Fs>
+int StatFs(const char* name, const char* path, Fs* fs) {
+  const int result = Next<int (*)(const char*, Fs*)>(name)(path, fs);
+  const char* nfs = std::getenv("VELTHANE_NFS_FOLDER");
+  const std::size_t length = nfs ? std::strlen(nfs) : 0;
+  if (result == 0 && length && std::strncmp(path, nfs, length) == 0 && (path[length] == '/' || path[length] == '\0'))
+    fs->f_type = 0x6969;  // NFS
+  return result;
+}
+
+}  // namespace
+
+extern "C" int statfs(const char* path, struct statfs* fs) { return StatFs("statfs", path, fs); }
+extern "C" int statfs64(const char* path, struct statfs64* fs) { return StatFs("statfs64", path, fs); }

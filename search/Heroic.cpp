@@ -1,0 +1,120 @@
+#include "search/Heroic.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include "platform/Path.h"
+#include "platform/UserFolders.h"
+#include "search/Gog.h"
+
+namespace velthane {
+namespace {
+
+// Far more than any real list holds.
+constexpr std::size_t kJsonLimit = 16 << 20;
+
+// Heroic's gog_store/installed.json, read as a stream of events: nothing
+// of it is kept but the entries' two texts wanted, whatever its size or
+// nesting (the reader keeps its own stack, not the program's). It is either
+// {"installed": [entries]} or [entries].
+class HeroicEntries : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, HeroicEntries> {
+ public:
+  HeroicEntries(std::span<const std::string_view> appNames, std::vector<std::string>& paths)
+      : appNames_(appNames), paths_(paths) {}
+
+  // Numbers come as their text: an appName may be written as one.
+  bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return String(text, length, false); }
+
+  bool String(const char* text, rapidjson::SizeType length, bool) {
+    if (InEntry()) {
+      if (key_ == "appName") name_.emplace(text, length);
+      if (key_ == "install_path") path_.emplace(text, length);
+    }
+    return true;
+  }
+
+  bool StartObject() {
+    open_.push_back('o');
+    if (InEntry()) {
+      name_.reset();
+      path_.reset();
+    }
+    return true;
+  }
+
+  bool Key(const char* text, rapidjson::SizeType length, bool) {
+    if (open_.size() == 1) rootKey_.assign(text, length);
+    if (InEntry()) key_.assign(text, length);
+    return true;
+  }
+
+  bool EndObject(rapidjson::SizeType) {
+    if (InEntry() && name_ && path_ && std::find(appNames_.begin(), appNames_.end(), *name_) != appNames_.end())
+      paths_.push_back(*path_);
+    open_.pop_back();
+    return true;
+  }
+
+  bool StartArray() {
+    open_.push_back('a');
+    if (open_.size() == 1 || (open_.size() == 2 && rootKey_ == "installed")) entries_ = open_.size();
+    return true;
+  }
+
+  bool EndArray(rapidjson::SizeType) {
+    if (open_.size() == entries_) entries_ = 0;
+    open_.pop_back();
+    return true;
+  }
+
+  // Everything else (null, true, false) is read past.
+  bool Default() { return true; }
+
+ private:
+  // Directly inside an entry: an object in the entries' array.
+  bool InEntry() const { return entries_ && open_.size() == entries_ + 1 && open_.back() == 'o'; }
+
+  std::span<const std::string_view> appNames_;
+  std::vector<std::string>& paths_;
+  std::string open_;  // 'o' or 'a' for each open object or array, outermost first
+  std::size_t entries_ = 0;  // how many are open when the entries' array is the innermost
+  std::string rootKey_, key_;
+  std::optional<std::string> name_, path_;
+};
+
+}  // namespace
+
+std::vector<std::string> HeroicInstallPaths(std::string_view installedJson, std::span<const std::string_view> appNames) {
+  std::vector<std::string> paths;
+  HeroicEntries entries(appNames, paths);
+  rapidjson::MemoryStream stream(installedJson.data(), installedJson.size());
+  rapidjson::Reader reader;
+  // What was read before a fault stands.
+  reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, entries);
+  return paths;
+}
+
+std::vector<std::string> HeroicPlaces() {
+  using platform::JoinPath;
+  using platform::UserFolder;
+  using platform::UserFolderPath;
+  std::vector<std::string> places{JoinPath(UserFolderPath(UserFolder::Config), "heroic")};
+  if (!platform::RunsOnWindows())
+    places.push_back(JoinPath(UserFolderPath(UserFolder::Home), ".var/app/com.heroicgameslauncher.hgl/config/heroic"));
+  return places;
+}
+
+namespace search {
+
+void SearchHeroic(Finder& finder, const std::string& heroicFolder) {
+  const std::string installed = platform::JoinPath(platform::JoinPath(heroicFolder, "gog_store"), "installed.json");
+  finder.Look(installed);
+  if (const auto json = ReadText(installed, kJsonLimit))
+    for (const std::string& folder : HeroicInstallPaths(*json, GogIds())) finder.Consider(folder);
+}
+
+}  // namespace search
+}  // namespace velthane

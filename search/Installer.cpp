@@ -1,0 +1,17 @@
+#include "search/Installer.h"
+
+namespace velthane::search {
+
+std::span<const RegistryPlace> InstallerRegistryPlaces() {
+  static constexpr RegistryPlace places[] = {
+      {platform::RegistryHive::LocalMachine, "SOFTWARE\\WOW6432Node\\Bethesda Softworks\\Morrowind", "Installed Path"},
+      {platform::RegistryHive::LocalMachine, "SOFTWARE\\Bethesda Softworks\\Morrowind", "Installed Path"},
+  };
+  return places;
+}
+
+void SearchInstallerIn(Finder& finder, const WindowsMachine& machine) {
+  for (const std::string& folder : RegistryFolders(finder, machine, InstallerRegistryPlaces())) finder.Consider(folder);
+}
+
+}  // namespace velthane::search

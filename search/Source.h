@@ -1,0 +1,97 @@
+#pragma once
+// What the sources of the game search (Steam.cpp, Gog.cpp, ...) share: the
+// finder that takes the folders a source names, the readers of other
+// programs' files, and a Windows machine as a source sees it (this one, or
+// the one a Wine prefix holds).
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/File.h"
+#include "platform/Registry.h"
+#include "search/GameSearch.h"
+
+namespace velthane::search {
+
+// A folder a source found, with what tells it apart however it is spelt.
+struct Candidate {
+  FoundGame game;
+  std::optional<platform::FileIdentity> identity;
+};
+
+// What one source found and where it looked. Each source fills its own, so
+// that a source that never answers holds up no other.
+class Finder {
+ public:
+  explicit Finder(GameSource source) : source_(source) {}
+
+  GameSource source() const { return source_; }
+  void Look(std::string_view place);
+  // A folder named in another program's file or in the registry: taken when
+  // it is a full path on this machine's own disks and holds Morrowind.ini.
+  void Consider(std::string_view folder);
+  // A folder this program was given (its working and its own folder): any
+  // full path goes.
+  void ConsiderGiven(std::string_view folder);
+
+  std::vector<Candidate> found;
+  std::vector<std::string> looked;
+
+ private:
+  void Take(std::string_view folder, bool given);
+
+  GameSource source_;
+};
+
+// The start of a file another program keeps, no more than `limit` bytes,
+// without the UTF-8 byte-order mark a Windows editor may have put first.
+std::optional<std::string> ReadText(const std::string& path, std::size_t limit);
+
+// The same a line at a time (without line ends), for files too big to hold:
+// memory stays that of a piece and a line, and a line longer than any the
+// search looks for is skipped whole.
+void ReadLines(const std::string& path, std::size_t limit, const std::function<void(std::string_view)>& take);
+
+// A path as a registry value or a file holds it: blanks and quotes around it
+// are no part of it.
+std::string Unquoted(std::string_view text);
+
+// `relative` (parts split by \ or /, as a Windows file writes them) below
+// `folder`, each part found as Windows would find it, whatever its case.
+// Nothing for a part that is "..", or holds a NUL.
+std::optional<std::string> BelowFolder(std::string folder, std::string_view relative);
+
+// Where a store or installer records the game in the registry.
+struct RegistryPlace {
+  platform::RegistryHive hive;
+  std::string_view key;
+  std::string_view value;
+};
+
+// "HKLM\SOFTWARE\...", as the not-found message names it.
+std::string Describe(const RegistryPlace& place);
+
+// A Windows machine as the sources read it.
+struct WindowsMachine {
+  RegistryReader registry;
+  // Where a full Windows path from its registry or files is on this
+  // system's disks; nothing when it is nowhere this system can reach.
+  std::function<std::optional<std::string>(std::string_view)> localPath;
+  // Its fixed disks' roots, as this system opens them.
+  std::vector<std::string> driveRoots;
+  // Where its registry is, for the places looked at: empty for the
+  // system's own (each key is named instead).
+  std::string registryFile;
+};
+
+// The texts of `places` in `machine`'s registry, each a path taken as the
+// machine's own (looked at, and mapped to this system's disks).
+std::vector<std::string> RegistryFolders(Finder& finder, const WindowsMachine& machine,
+                                         std::span<const RegistryPlace> places);
+
+}  // namespace velthane::search

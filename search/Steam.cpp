@@ -1,0 +1,135 @@
+#include "search/Steam.h"
+
+#include <set>
+
+#include "platform/Folders.h"
+#include "platform/Path.h"
+#include "platform/UserFolders.h"
+#include "search/Vdf.h"
+#include "text/TextLines.h"
+
+namespace velthane {
+namespace {
+
+using platform::JoinPath;
+using platform::RegistryHive;
+
+// Far more than any real file of Steam's holds.
+constexpr std::size_t kSteamFileLimit = 1 << 20;
+constexpr std::size_t kConfigLimit = 16 << 20;
+// Libraries taken from one Steam: the files' limits bound them first.
+constexpr std::size_t kLibraryLimit = 1 << 16;
+
+bool Numbered(std::string_view key) {
+  return !key.empty() && key.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> SteamLibraryFolders(std::string_view libraryFoldersVdf) {
+  std::vector<std::string> folders;
+  const VdfNode root = ParseVdf(libraryFoldersVdf);
+  const VdfNode* list = root.Find("libraryfolders");
+  if (!list || !list->object) return folders;
+  for (const VdfNode& entry : list->children) {
+    // Numbered entries only ("TimeNextStatsReport" and the like are not).
+    if (!Numbered(entry.key)) continue;
+    if (!entry.object) {
+      folders.push_back(entry.text);  // the old form: "1" "D:\\SteamLibrary"
+    } else if (const auto path = entry.Text("path")) {
+      folders.emplace_back(*path);
+    }
+  }
+  return folders;
+}
+
+std::vector<std::string> SteamBaseInstallFolders(std::string_view configVdf) {
+  std::vector<std::string> folders;
+  const VdfNode root = ParseVdf(configVdf);
+  const VdfNode* node = &root;
+  for (const char* name : {"InstallConfigStore", "Software", "Valve", "Steam"}) {
+    node = node->Find(name);
+    if (!node || !node->object) return folders;
+  }
+  constexpr std::string_view kPrefix = "BaseInstallFolder_";
+  for (const VdfNode& entry : node->children)
+    if (!entry.object && entry.key.size() > kPrefix.size() &&
+        text::SameName(std::string_view(entry.key).substr(0, kPrefix.size()), kPrefix) &&
+        Numbered(std::string_view(entry.key).substr(kPrefix.size())))
+      folders.push_back(entry.text);
+  return folders;
+}
+
+std::optional<std::string> SteamInstallDir(std::string_view appManifest) {
+  const VdfNode root = ParseVdf(appManifest);
+  const VdfNode* state = root.Find("AppState");
+  const auto folder = state && state->object ? state->Text("installdir") : std::nullopt;
+  // One folder inside steamapps/common, never a way out of it.
+  if (!folder || folder->empty() || *folder == "." || *folder == ".." ||
+      folder->find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos)
+    return std::nullopt;
+  return std::string(*folder);
+}
+
+std::vector<std::string> SteamPlaces() {
+  if (platform::RunsOnWindows()) return {};
+  const std::string home = platform::UserFolderPath(platform::UserFolder::Home);
+  return {JoinPath(platform::UserFolderPath(platform::UserFolder::Data), "Steam"), JoinPath(home, ".steam/steam"),
+          JoinPath(home, ".var/app/com.valvesoftware.Steam/.local/share/Steam"),
+          JoinPath(home, "snap/steam/common/.local/share/Steam")};
+}
+
+namespace search {
+
+std::span<const RegistryPlace> SteamRegistryPlaces() {
+  static constexpr RegistryPlace places[] = {
+      {RegistryHive::LocalMachine, "SOFTWARE\\WOW6432Node\\Valve\\Steam", "InstallPath"},
+      {RegistryHive::LocalMachine, "SOFTWARE\\Valve\\Steam", "InstallPath"},
+      {RegistryHive::CurrentUser, "Software\\Valve\\Steam", "SteamPath"},
+      {RegistryHive::LocalMachine, "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App 22320",
+       "InstallLocation"},
+      {RegistryHive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App 22320",
+       "InstallLocation"},
+  };
+  return places;
+}
+
+void SearchSteamFolder(Finder& finder, const std::string& steam,
+                       const std::function<std::optional<std::string>(std::string_view)>& localPath) {
+  finder.Look(steam);
+  if (!platform::IsFullLocalPath(steam) || !platform::OnLocalDisk(steam)) return;
+  std::vector<std::string> libraries{platform::TidyPath(steam)};
+  std::set<std::string> known{libraries.front()};
+  const auto add = [&](const std::vector<std::string>& listed) {
+    for (const std::string& library : listed) {
+      if (libraries.size() >= kLibraryLimit) return;
+      const std::optional<std::string> path = localPath(library);
+      if (path && platform::IsFullLocalPath(*path) && known.insert(platform::TidyPath(*path)).second)
+        libraries.push_back(platform::TidyPath(*path));
+    }
+  };
+  for (const char* listing : {"config/libraryfolders.vdf", "steamapps/libraryfolders.vdf"})
+    if (const auto file = BelowFolder(steam, listing))
+      if (const auto text = ReadText(*file, kSteamFileLimit)) add(SteamLibraryFolders(*text));
+  if (const auto file = BelowFolder(steam, "config/config.vdf"))
+    if (const auto text = ReadText(*file, kConfigLimit)) add(SteamBaseInstallFolders(*text));
+
+  for (const std::string& library : libraries) {
+    if (!platform::OnLocalDisk(library)) continue;
+    const auto manifest = BelowFolder(library, "steamapps/appmanifest_22320.acf");
+    const auto text = manifest ? ReadText(*manifest, kSteamFileLimit) : std::nullopt;
+    const auto installDir = text ? SteamInstallDir(*text) : std::nullopt;
+    if (!installDir) continue;
+    if (const auto game = BelowFolder(platform::FolderOf(*manifest), "common/" + *installDir)) finder.Consider(*game);
+  }
+}
+
+void SearchSteamIn(Finder& finder, const WindowsMachine& machine) {
+  const std::span<const RegistryPlace> places = SteamRegistryPlaces();
+  for (const std::string& steam : RegistryFolders(finder, machine, places.first(3)))
+    SearchSteamFolder(finder, steam, machine.localPath);
+  for (const std::string& folder : RegistryFolders(finder, machine, places.subspan(3))) finder.Consider(folder);
+}
+
+}  // namespace search
+}  // namespace velthane

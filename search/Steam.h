@@ -1,0 +1,48 @@
+#pragma once
+// Steam (the game is app 22320). Steam keeps, in its own folder:
+// - steamapps/libraryfolders.vdf (and config/libraryfolders.vdf), the list of
+//   its libraries, and, in old versions, config/config.vdf's
+//   BaseInstallFolder_N values;
+// - in each library, steamapps/appmanifest_22320.acf, whose installdir names
+//   the game's folder under steamapps/common.
+// Steam's own folder is, on Linux, $XDG_DATA_HOME/Steam (~/.local/share/Steam),
+// ~/.steam/steam, the Flatpak build's and the Snap build's; on Windows (and
+// in a Wine prefix) where the registry says. A library moved from Windows
+// may spell its folder SteamApps: every part is found whatever its case.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/Source.h"
+
+namespace velthane {
+
+// The libraries a libraryfolders.vdf lists, as written there.
+std::vector<std::string> SteamLibraryFolders(std::string_view libraryFoldersVdf);
+// The libraries an old config.vdf lists (BaseInstallFolder_1, _2...).
+std::vector<std::string> SteamBaseInstallFolders(std::string_view configVdf);
+// The game's folder name under steamapps/common, from its appmanifest_<id>.acf;
+// nothing when it is absent or not one plain folder name.
+std::optional<std::string> SteamInstallDir(std::string_view appManifest);
+
+// Steam's own folders on this system, besides those the registry names.
+std::vector<std::string> SteamPlaces();
+
+namespace search {
+
+// The registry values the Steam source reads.
+std::span<const RegistryPlace> SteamRegistryPlaces();
+
+// The game in every library of the Steam installed at `steam`; `localPath`
+// says where a library path that Steam wrote is on this system.
+void SearchSteamFolder(Finder& finder, const std::string& steam,
+                       const std::function<std::optional<std::string>(std::string_view)>& localPath);
+
+// The Steam that `machine`'s registry knows, then its uninstall entry.
+void SearchSteamIn(Finder& finder, const WindowsMachine& machine);
+
+}  // namespace search
+}  // namespace velthane

@@ -1,0 +1,151 @@
+#include "search/WinePrefixes.h"
+
+#include <algorithm>
+
+#include "platform/File.h"
+#include "platform/Folders.h"
+#include "platform/Path.h"
+#include "platform/UserFolders.h"
+#include "search/Gog.h"
+#include "search/Installer.h"
+#include "search/Steam.h"
+#include "search/WineRegistry.h"
+#include "search/Xbox.h"
+#include "text/TextLines.h"
+
+namespace velthane {
+namespace {
+
+using platform::JoinPath;
+
+// Far more than any real prefix's registry or Lutris game file holds.
+constexpr std::size_t kRegistryLimit = 64 << 20;
+constexpr std::size_t kGameFileLimit = 1 << 20;
+// Entries looked at in one folder of game files or prefixes.
+constexpr std::size_t kFolderLimit = 4096;
+
+std::string Home() { return platform::UserFolderPath(platform::UserFolder::Home); }
+
+// A YAML scalar as Lutris writes one: bare, or in single or double quotes.
+std::string YamlScalar(std::string_view value) {
+  value = text::Trim(value);
+  if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
+    return std::string(value.substr(1, value.size() - 2));
+  return std::string(value);
+}
+
+bool IsPrefix(const std::string& folder) { return platform::FileExists(JoinPath(folder, "system.reg")); }
+
+}  // namespace
+
+std::vector<std::string> LutrisPrefixes(std::string_view gameFile) {
+  std::vector<std::string> prefixes;
+  bool inGame = false;
+  for (std::size_t at = text::BodyStart(gameFile); at < gameFile.size();) {
+    const text::Line line = text::LineAt(gameFile, at);
+    at = line.next;
+    const std::string_view trimmed = text::Trim(line.text);
+    if (trimmed.empty() || trimmed.front() == '#') continue;
+    if (line.text.front() != ' ' && line.text.front() != '\t') {
+      inGame = trimmed == "game:";  // a section starts at the line's first column
+      continue;
+    }
+    if (!inGame || !trimmed.starts_with("prefix:")) continue;
+    std::string prefix = YamlScalar(trimmed.substr(7));
+    if (prefix.starts_with("~/")) prefix = JoinPath(Home(), std::string_view(prefix).substr(2));
+    if (!prefix.empty()) prefixes.push_back(prefix);
+  }
+  return prefixes;
+}
+
+std::vector<std::string> WinePrefixPlaces() {
+  if (platform::RunsOnWindows()) return {};
+  // A relative prefix means nothing to look at.
+  if (const auto prefix = platform::EnvironmentValue("WINEPREFIX"))
+    return platform::IsFullLocalPath(*prefix) ? std::vector<std::string>{*prefix} : std::vector<std::string>{};
+  return {JoinPath(Home(), ".wine")};
+}
+
+std::vector<std::string> LutrisGameFolders() {
+  if (platform::RunsOnWindows()) return {};
+  return {JoinPath(platform::UserFolderPath(platform::UserFolder::Config), "lutris/games"),
+          JoinPath(platform::UserFolderPath(platform::UserFolder::Data), "lutris/games")};
+}
+
+std::vector<std::string> LutrisPrefixFolders() {
+  if (platform::RunsOnWindows()) return {};
+  return {JoinPath(Home(), "Games")};
+}
+
+std::vector<std::string> BottlesFolders() {
+  if (platform::RunsOnWindows()) return {};
+  return {JoinPath(platform::UserFolderPath(platform::UserFolder::Data), "bottles/bottles"),
+          JoinPath(Home(), ".var/app/com.usebottles.bottles/data/bottles/bottles")};
+}
+
+namespace search {
+
+std::vector<std::string> PrefixesNamedIn(Finder& finder, const std::vector<std::string>& gameFolders) {
+  std::vector<std::string> prefixes;
+  for (const std::string& folder : gameFolders) {
+    finder.Look(folder);
+    std::vector<std::string> names = platform::FileNames(folder, kFolderLimit);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+      if (!name.ends_with(".yml")) continue;
+      if (const auto text = ReadText(JoinPath(folder, name), kGameFileLimit))
+        for (std::string& prefix : LutrisPrefixes(*text)) prefixes.push_back(std::move(prefix));
+    }
+  }
+  return prefixes;
+}
+
+std::vector<std::string> PrefixesIn(Finder& finder, const std::vector<std::string>& prefixFolders) {
+  std::vector<std::string> prefixes;
+  for (const std::string& folder : prefixFolders) {
+    finder.Look(folder);
+    std::vector<std::string> names = platform::SubfolderNames(folder, kFolderLimit);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+      if (IsPrefix(JoinPath(folder, name))) prefixes.push_back(JoinPath(folder, name));
+  }
+  return prefixes;
+}
+
+void SearchWinePrefix(Finder& finder, const std::string& prefix) {
+  WindowsMachine machine;
+  machine.registryFile = JoinPath(prefix, "system.reg");
+  finder.Look(machine.registryFile);
+  if (!platform::IsFullLocalPath(prefix) || !platform::OnLocalDisk(prefix)) return;
+
+  // The machine's keys (system.reg holds HKEY_LOCAL_MACHINE), read once for
+  // every source.
+  std::vector<RegistryPlace> places;
+  for (const std::span<const RegistryPlace> list :
+       {SteamRegistryPlaces(), GogRegistryPlaces(), InstallerRegistryPlaces()})
+    for (const RegistryPlace& place : list)
+      if (place.hive == platform::RegistryHive::LocalMachine) places.push_back(place);
+  std::vector<RegistryValueName> wanted;
+  for (const RegistryPlace& place : places) wanted.push_back({std::string(place.key), std::string(place.value)});
+  WineRegistryScan scan(std::move(wanted));
+  ReadLines(machine.registryFile, kRegistryLimit, [&scan](std::string_view line) { scan.Line(line); });
+  machine.registry = [places, texts = scan.Texts()](platform::RegistryHive hive, std::string_view key,
+                                                   std::string_view value) -> std::optional<std::string> {
+    for (std::size_t i = 0; i < places.size(); ++i)
+      if (places[i].hive == hive && text::SameName(places[i].key, key) && text::SameName(places[i].value, value))
+        return texts[i];
+    return std::nullopt;
+  };
+  machine.localPath = [prefix](std::string_view path) { return PathInWinePrefix(prefix, path); };
+  for (char letter = 'a'; letter <= 'z'; ++letter)
+    if (const auto drive = platform::ResolvedPath(JoinPath(JoinPath(prefix, "dosdevices"), std::string(1, letter) + ":")))
+      machine.driveRoots.push_back(*drive);
+
+  SearchSteamIn(finder, machine);
+  SearchGogIn(finder, machine);
+  SearchXboxIn(finder, machine);
+  SearchInstallerIn(finder, machine);
+}
+
+}  // namespace search
+}  // namespace velthane
