@@ -1,6 +1,7 @@
 #include "framework/Application.h"
 
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 
 #include "translation/Messages.h"
@@ -10,7 +11,10 @@ namespace velthane {
 TApplication Application;
 
 void TApplication::Initialize() {
-  if (!backend_) backend_ = CreateBackend();
+  if (backend_) return;
+  backend_ = CreateBackend();
+  const std::lock_guard<platform::Mutex> lock(queueMutex_);
+  queueOpen_ = true;
 }
 
 Backend& TApplication::backend() {
@@ -37,6 +41,12 @@ void TApplication::Terminate() {
 void TApplication::ProcessMessages() { backend().ProcessMessages(); }
 
 void TApplication::Shutdown() {
+  {
+    // Nothing wakes a back end on its way out.
+    const std::lock_guard<platform::Mutex> lock(queueMutex_);
+    queueOpen_ = false;
+    queued_.clear();
+  }
   // The widgets go first: they refer to the forms' controls.
   backend_.reset();
   mainForm_.reset();
@@ -56,6 +66,30 @@ void TApplication::Click(TButtonControl& button) {
 
 void TApplication::ShowException(const std::exception& e) {
   backend().ShowError(Title, messages::WithClosingFullStop(e.what()));
+}
+
+void TApplication::Queue(std::function<void()> work) {
+  const std::lock_guard<platform::Mutex> lock(queueMutex_);
+  if (!queueOpen_ || !backend_) return;
+  queued_.push_back(std::move(work));
+  backend_->Wake();
+}
+
+void TApplication::RunQueued() {
+  std::vector<std::function<void()>> work;
+  {
+    const std::lock_guard<platform::Mutex> lock(queueMutex_);
+    work.swap(queued_);
+  }
+  for (const auto& item : work) {
+    try {
+      item();
+    } catch (const std::exception& e) {
+      ShowException(e);
+    } catch (...) {
+      ShowException(std::runtime_error("Error inesperado"));
+    }
+  }
 }
 
 void ShowMessage(const std::string& text) { Application.backend().ShowMessage(Application.Title, text); }
@@ -81,7 +115,11 @@ int RunProgram(void (*program)()) {
   try {
     program();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "velthane: %s\n", e.what());
+    // Without printf's formatting, which would bring the C runtime's whole
+    // number printing into the Windows program for this one line.
+    std::fputs("velthane: ", stderr);
+    std::fputs(e.what(), stderr);
+    std::fputc('\n', stderr);
     try {
       Application.ShowException(e);
     } catch (...) {

@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/Forms.h"
+#include "platform/Thread.h"
 
 namespace velthane {
 
@@ -50,6 +52,10 @@ class Backend {
   // The system's own folder chooser, captioned `title`: the folder picked,
   // as a full path, or nothing when the player cancelled.
   virtual std::optional<std::string> SelectDirectory(const std::string& title) = 0;
+  // From any thread: has the event loop running on the window's thread (the
+  // main one, a dialog's, or ProcessMessages) call Application.RunQueued()
+  // soon.
+  virtual void Wake() = 0;
 };
 
 // Provided by the linked back end.
@@ -87,6 +93,14 @@ class TApplication {
   // The error display: the exception's text, with a closing full stop.
   void ShowException(const std::exception& e);
 
+  // From any thread: runs `work` on the window's thread, from its event
+  // loop, in the order queued; an exception leaving it is shown as a
+  // click's would be. Work queued once the application has shut down is
+  // dropped.
+  void Queue(std::function<void()> work);
+  // The back end calls this when woken: runs the work queued so far.
+  void RunQueued();
+
   // Closes the toolkit and frees the forms, before static destruction begins.
   void Shutdown();
 
@@ -97,6 +111,9 @@ class TApplication {
 
   std::unique_ptr<Backend> backend_;
   bool terminated_ = false;
+  platform::Mutex queueMutex_;  // guards the queue, and the back end's waking
+  std::vector<std::function<void()>> queued_;
+  bool queueOpen_ = true;
   std::unique_ptr<TForm> mainForm_;
 };
 

@@ -14,6 +14,21 @@ namespace velthane::platform {
 // thread could be had (nothing was started).
 bool StartDetached(std::function<void()> work);
 
+// A lock for what two threads share, for std::lock_guard.
+class Mutex {
+ public:
+  Mutex();
+  ~Mutex();
+  Mutex(const Mutex&) = delete;
+  Mutex& operator=(const Mutex&) = delete;
+  void lock();
+  void unlock();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // A flag that one thread raises once and another waits for, until a
 // deadline: what the raiser wrote before raising it, the waiter sees.
 class Flag {

@@ -26,6 +26,15 @@ bool StartDetached(std::function<void()> work) {
   return true;
 }
 
+struct Mutex::State {
+  std::mutex mutex;
+};
+
+Mutex::Mutex() : state_(std::make_unique<State>()) {}
+Mutex::~Mutex() = default;
+void Mutex::lock() { state_->mutex.lock(); }
+void Mutex::unlock() { state_->mutex.unlock(); }
+
 struct Flag::State {
   std::mutex mutex;
   std::condition_variable raised;

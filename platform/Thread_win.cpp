@@ -25,6 +25,15 @@ bool StartDetached(std::function<void()> work) {
   return true;
 }
 
+struct Mutex::State {
+  SRWLOCK lock = SRWLOCK_INIT;
+};
+
+Mutex::Mutex() : state_(std::make_unique<State>()) {}
+Mutex::~Mutex() = default;
+void Mutex::lock() { ::AcquireSRWLockExclusive(&state_->lock); }
+void Mutex::unlock() { ::ReleaseSRWLockExclusive(&state_->lock); }
+
 struct Flag::State {
   HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   ~State() {

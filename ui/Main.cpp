@@ -1,10 +1,15 @@
 #include "ui/Main.h"
 
+#include <chrono>
+#include <thread>
+
 #include "framework/Application.h"
 #include "framework/Resources.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "platform/Thread.h"
 #include "platform/UserFolders.h"
+#include "text/TextLines.h"
 #include "translation/Commands.h"
 #include "translation/Messages.h"
 #include "translation/Translate.h"
@@ -57,7 +62,12 @@ std::string messages::ConfirmUndo(const std::vector<std::pair<std::string, std::
 }
 
 std::string messages::SeveralGames(std::size_t count) {
-  return "Hay " + std::to_string(count) + " juegos instalados: elija uno";
+  return "El juego está en " + std::to_string(count) + " carpetas: elija una";
+}
+
+std::string messages::FoundIn(const FoundGame& game) {
+  const std::string_view source = SourceName(game.source);
+  return source.empty() ? game.folder : std::string(source) + ": " + game.folder;
 }
 
 std::string_view TMainForm::Description() { return BuiltInFile("Main.form"); }
@@ -86,15 +96,57 @@ void TMainForm::FormCreate(TObject*) {
     ShowOffers();
     return;
   }
-  ShowSearch(FindGames(SystemSearchPlaces()));
+  StartSearch();
+}
+
+void TMainForm::StartSearch() {
+  const unsigned round = ++searchRound_;
+  searched_ = true;
+  searching_ = true;
+  games_.clear();
+  gameFolder_.clear();
+  ShowControls({Panel3, Carpeta}, true);
+  ShowFolder();
+  ShowOffers();
+  // The result comes back to the window's thread; once the window has
+  // closed, nothing is waited for and the program ends with the search.
+  auto search = [this, round, places = searchPlaces()] {
+    GameSearch found = FindGames(places);
+    Application.Queue([this, round, found = std::move(found)] { SearchDone(round, found); });
+  };
+  if (!platform::StartDetached(search)) search();
+}
+
+void TMainForm::SearchDone(unsigned round, const GameSearch& search) {
+  if (round != searchRound_) return;  // a search since superseded
+  const std::string chosen = gameFolder_;  // the player's, while it looked
+  ShowSearch(search);
+  if (!chosen.empty() && chosen != gameFolder_) {
+    gameFolder_ = chosen;
+    ShowFolder();
+    ShowOffers();
+  }
+}
+
+bool TMainForm::WaitForSearch() {
+  while (searching_ && !Application.Terminated()) {
+    Application.ProcessMessages();
+    if (searching_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return !Application.Terminated();
 }
 
 void TMainForm::ShowOffers() {
   openMwConfig_ = FindOpenMwConfig();
   openMwUndoable_ = openMwConfig_ && OpenMwConfigUndoable(*openMwConfig_);
-  // Before a game is chosen there is no Morrowind.ini to take back.
+  // Before a game is chosen, each folder found may have a translation to
+  // take back: "Deshacer" asks which.
   const bool gameKnown = !searched_ || !gameFolder_.empty();
-  iniUndoable_ = gameKnown && EnterGameFolder() && MorrowindIniUndoable();
+  undoable_.clear();
+  if (!gameKnown)
+    for (const FoundGame& found : games_)
+      if (platform::ChangeWorkingFolder(found.folder) && MorrowindIniUndoable()) undoable_.push_back(found);
+  iniUndoable_ = gameKnown ? EnterGameFolder() && MorrowindIniUndoable() : !undoable_.empty();
   // An OpenMW player's game comes ticked: OpenMW does not read Morrowind.ini,
   // so without the box they would play in English. Set once for each game,
   // so a player's own choice stands after a translation or an undo.
@@ -114,16 +166,20 @@ void TMainForm::ShowOffers() {
 bool TMainForm::EnterGameFolder() { return gameFolder_.empty() || platform::ChangeWorkingFolder(gameFolder_); }
 
 void TMainForm::ShowSearch(const GameSearch& search) {
+  ++searchRound_;
   searched_ = true;
-  games_ = search.folders();
-  gameFolder_ = games_.size() == 1 ? games_.front() : std::string();
+  searching_ = false;
+  games_ = search.games;
+  gameFolder_ = games_.size() == 1 ? games_.front().folder : std::string();
   ShowControls({Panel3, Carpeta}, true);
   ShowFolder();
   ShowOffers();
 }
 
 void TMainForm::ShowWorkingFolder() {
+  ++searchRound_;
   searched_ = false;
+  searching_ = false;
   games_.clear();
   gameFolder_.clear();
   ShowControls({Panel3, Carpeta}, false);
@@ -136,6 +192,8 @@ void TMainForm::ShowFolder() {
   Panel3->Hint = gameFolder_;
   if (!gameFolder_.empty()) {
     Panel3->Caption = messages::GameFolder(gameFolder_);
+  } else if (searching_) {
+    Panel3->Caption = messages::kSearching;
   } else if (games_.size() > 1) {
     Panel3->Caption = messages::SeveralGames(games_.size());
   } else {
@@ -147,13 +205,14 @@ void TMainForm::ShowFolder() {
 bool TMainForm::ChooseGame() {
   std::optional<std::string> folder;
   if (!games_.empty()) {
-    std::vector<std::string> items = games_;
+    std::vector<std::string> items;
+    for (const FoundGame& game : games_) items.push_back(messages::FoundIn(game));
     items.emplace_back(messages::kOtherFolder);
     const std::optional<std::size_t> choice = ShowChoice(std::string(messages::kWhichGame), items);
     if (!choice) return false;
-    if (*choice < games_.size()) folder = games_[*choice];
+    if (*choice < games_.size()) folder = games_[*choice].folder;
   }
-  if (!folder) folder = SelectDirectory(std::string(messages::kSelectGameFolder));
+  if (!folder) folder = ChooseFolder();
   if (!folder) return false;
   gameFolder_ = *folder;
   ShowFolder();
@@ -161,7 +220,20 @@ bool TMainForm::ChooseGame() {
   return true;
 }
 
+std::optional<std::string> TMainForm::ChooseFolder() {
+  for (;;) {
+    std::optional<std::string> folder = SelectDirectory(std::string(messages::kSelectGameFolder));
+    if (!folder || platform::FileExists(platform::JoinPath(*folder, "Morrowind.ini"))) return folder;
+    // The game's Data Files, picked for the game: the game is the folder above.
+    const platform::PathParts parts = platform::SplitPath(*folder);
+    if (text::SameName(parts.name, "Data Files") && platform::FileExists(platform::JoinPath(parts.folder, "Morrowind.ini")))
+      return parts.folder;
+    ShowMessage(std::string(messages::kNotAGameFolder));
+  }
+}
+
 void TMainForm::TraducirClick(TObject*) {
+  if (!WaitForSearch()) return;
   // Nothing is written before the player has said which game.
   if (searched_ && gameFolder_.empty() && !ChooseGame()) return;
   std::vector<std::function<void(MessageDisplay&)>> commands;
@@ -184,16 +256,41 @@ void TMainForm::TraducirClick(TObject*) {
 }
 
 void TMainForm::DeshacerClick(TObject*) {
+  if (!WaitForSearch()) return;
+  // Several folders found, none chosen yet: the one to undo in, asked when
+  // more than one has a translation to take back.
+  if (iniUndoable_ && searched_ && gameFolder_.empty() && !undoable_.empty()) {
+    std::size_t pick = 0;
+    if (undoable_.size() > 1) {
+      std::vector<std::string> items;
+      for (const FoundGame& game : undoable_) items.push_back(messages::FoundIn(game));
+      const std::optional<std::size_t> choice = ShowChoice(std::string(messages::kWhichUndo), items);
+      if (!choice) return;
+      pick = *choice;
+    }
+    gameFolder_ = undoable_[pick].folder;
+    ShowFolder();
+  }
   std::vector<std::pair<std::string, std::string>> files;
   std::vector<std::function<void(MessageDisplay&)>> commands;
   if (iniUndoable_) {
-    files.emplace_back("Morrowind.ini", "Morrowind.bak");
+    // Away from the game, the question names the folder's files in full.
+    if (searched_) {
+      files.emplace_back(platform::JoinPath(gameFolder_, "Morrowind.ini"), platform::JoinPath(gameFolder_, "Morrowind.bak"));
+    } else {
+      files.emplace_back("Morrowind.ini", "Morrowind.bak");
+    }
     commands.emplace_back([this](MessageDisplay& display) {
       if (!EnterGameFolder()) {
         display.ShowMessage(std::string(messages::kIniNotFound));
         return;
       }
-      UndoMorrowindIni(display);
+      if (!searched_) {
+        UndoMorrowindIni(display);
+        return;
+      }
+      NamingFolder named(display, gameFolder_);
+      UndoMorrowindIni(named);
     });
   }
   if (openMwUndoable_ && openMwConfig_) {
@@ -270,7 +367,18 @@ void TMainForm::Button1Click(TObject*) {
   Application.Terminate();
 }
 
-void TMainForm::CarpetaClick(TObject*) { ChooseGame(); }
+void TMainForm::CarpetaClick(TObject*) {
+  // While the search looks, the player may already know where the game is.
+  if (searching_) {
+    if (const std::optional<std::string> folder = ChooseFolder()) {
+      gameFolder_ = *folder;
+      ShowFolder();
+      ShowOffers();
+    }
+    return;
+  }
+  ChooseGame();
+}
 
 void CreateMainWindow() {
   Application.Initialize();

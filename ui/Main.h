@@ -43,6 +43,15 @@ class TMainForm : public TForm {
   // Looks again at what the window offers: OpenMW's box and "Deshacer".
   void ShowOffers();
 
+  // Looks for the game on a thread of its own: the window says it is
+  // looking, stays answering, and takes the result when it comes (as
+  // ShowSearch). A click that needs the game waits for it; "Cambiar..." does
+  // not, and the player's choice stands.
+  void StartSearch();
+  bool Searching() const { return searching_; }
+  // Where StartSearch looks: the system's places, or a test's.
+  std::function<SearchPlaces()> searchPlaces = SystemSearchPlaces;
+
   // Works on what the search found: the one game, or the one the player
   // picks from several (or from the system's folder chooser) before anything
   // is written. The window shows the folder, or that there is one to choose.
@@ -60,6 +69,13 @@ class TMainForm : public TForm {
  private:
   // Asks which folder to work on; false when the player cancelled.
   bool ChooseGame();
+  // The system's folder chooser until the player picks a game's folder (or
+  // its Data Files) or cancels.
+  std::optional<std::string> ChooseFolder();
+  void SearchDone(unsigned round, const GameSearch& search);
+  // Answers the window's events until the search has ended; false when the
+  // window was closed meanwhile.
+  bool WaitForSearch();
   void ShowFolder();
   // Makes the game's folder the working one; false when it has gone.
   bool EnterGameFolder();
@@ -75,7 +91,10 @@ class TMainForm : public TForm {
   void EndWaiting();
 
   bool searched_ = false;             // the working folder is not the game's
-  std::vector<std::string> games_;    // what the search found
+  bool searching_ = false;            // and the search has not answered yet
+  unsigned searchRound_ = 0;          // which search a result belongs to
+  std::vector<FoundGame> games_;      // what the search found
+  std::vector<FoundGame> undoable_;   // those of them with a translation to take back
   std::string gameFolder_;            // the one "Traducir" works on; none yet: ask
   std::optional<std::string> openMwConfig_;  // the user's openmw.cfg, if there is one
   std::string openMwBoxFor_;                 // the game folder the box was last set for
@@ -98,11 +117,19 @@ void ProgramMain();
 
 namespace messages {
 std::string GameFolder(std::string_view folder);
+// The game found in `count` folders: one of them to choose.
 std::string SeveralGames(std::size_t count);
+// A folder found, as the player picks it: "Steam: /home/ana/...".
+std::string FoundIn(const FoundGame& game);
+inline constexpr std::string_view kSearching = "Buscando el juego…";
 inline constexpr std::string_view kNoGameFound = "No se encontró el juego: elija su carpeta";
-inline constexpr std::string_view kWhichGame = "¿Qué juego quiere traducir?";
+inline constexpr std::string_view kWhichGame = "¿En qué carpeta quiere traducir el juego?";
+inline constexpr std::string_view kWhichUndo = "¿En qué carpeta quiere deshacer la traducción?";
 inline constexpr std::string_view kOtherFolder = "Otra carpeta…";
-inline constexpr std::string_view kSelectGameFolder = "Elija la carpeta del juego, la que tiene Morrowind.ini";
+// The chooser shows folders only: it names the one the player can see there.
+inline constexpr std::string_view kSelectGameFolder = "Elija la carpeta del juego, la que contiene Data Files";
+inline constexpr std::string_view kNotAGameFolder =
+    "En esa carpeta no está Morrowind.ini: elija la carpeta del juego, la que contiene Data Files";
 inline constexpr std::string_view kWaiting = "Otro Velthane está usando esta carpeta; esperando…";
 inline constexpr std::string_view kCancel = "Cancelar";
 // The question before an undo, naming each file and its backup.

@@ -438,6 +438,11 @@ class QtBackend : public Backend {
 
   void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+  // A queued call is an event: every event loop, a dialog's too, delivers it.
+  void Wake() override {
+    QMetaObject::invokeMethod(app_.get(), [] { Application.RunQueued(); }, Qt::QueuedConnection);
+  }
+
   void ShowMessage(const std::string& title, const std::string& text) override {
     MessageDialog("ShowMessage", title, text, {"Aceptar"}, 0);
   }
@@ -534,6 +539,8 @@ class QtBackend : public Backend {
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    // Games live in hidden folders too (~/.local/share/Steam).
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();

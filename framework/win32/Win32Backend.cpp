@@ -28,6 +28,7 @@ using platform::Widen;
 
 constexpr wchar_t kPanelClass[] = L"VelthanePanel";
 constexpr wchar_t kImageClass[] = L"VelthaneImage";
+constexpr wchar_t kWakeClass[] = L"VelthaneWake";
 constexpr int kFirstControlId = 100;
 constexpr int kMessageTextId = 0xFFFF;  // as in the system's message box
 constexpr int kChoiceListId = 0x0101;
@@ -302,12 +303,17 @@ class Win32Backend : public Backend {
     Register(kPanelClass, Guarded<PanelProc>, false);
     Register(kImageClass, Guarded<ImageProc>, false);
     Register(kMessageClass, Guarded<MessageProc>, true);
+    Register(kWakeClass, Guarded<WakeProc>, false);
+    // A window that only takes messages: one posted to it is delivered by
+    // every loop, a dialog's too (a message to the thread alone is not).
+    wake_ = ::CreateWindowExW(0, kWakeClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance(), nullptr);
   }
 
   ~Win32Backend() override {
     for (auto& [form, window] : windows_) ::DestroyWindow(window.hwnd);
     pictures_.clear();
     for (auto& [form, window] : windows_) ::DeleteObject(window.font);
+    if (wake_) ::DestroyWindow(wake_);
     if (oleInitialized_) ::OleUninitialize();
     gBackend = nullptr;
   }
@@ -440,6 +446,8 @@ class Win32Backend : public Backend {
   }
 
   void Quit() override { ::PostQuitMessage(0); }
+
+  void Wake() override { ::PostMessageW(wake_, WM_APP, 0, 0); }
 
   void ProcessMessages() override {
     MSG msg;
@@ -648,6 +656,14 @@ class Win32Backend : public Backend {
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
   }
 
+  static LRESULT WakeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP) {
+      Application.RunQueued();
+      return 0;
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+
   static LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
       case WM_PAINT: {
@@ -740,6 +756,7 @@ class Win32Backend : public Backend {
   std::map<const TControl*, HWND> handles_;
   HWND mainWindow_ = nullptr;
   bool oleInitialized_ = false;
+  HWND wake_ = nullptr;  // where Wake posts
 };
 
 // A modal dialog's window, not shown yet: a client area of that size,

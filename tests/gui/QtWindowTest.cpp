@@ -305,44 +305,48 @@ TEST_P(SearchOutcome, TranslatesTheGameFoundOrPicked) {
 INSTANTIATE_TEST_SUITE_P(Cases, SearchOutcome, ::testing::ValuesIn(test::SearchOutcomes()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// With no game found, "Traducir" opens the folder chooser; a folder without
-// Morrowind.ini gets the usual not-found message, naming that folder, and
-// nothing is written.
-TEST_F(MainWindow, WithNoGameTheFolderChooserLeadsToTheFolderPicked) {
-  test::ScratchFolder home;
-  std::filesystem::create_directory(home / "vacia");
-  MainForm->ShowSearch({});
-  EXPECT_EQ(MainForm->Panel3->Caption, messages::kNoGameFound);
-  std::optional<SeenDialog> seen;
-  bool chooserSeen = false;
-  ASSERT_TRUE(InEventLoop([&] {
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || seen) return;
-      if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
-        chooserSeen = true;
-        EXPECT_EQ(chooser->windowTitle().toStdString(), messages::kSelectGameFolder);
-        // Typed, as a player would: selectFile() leaves the name box alone
-        // once it has the focus, and the chooser then takes the folder it
-        // shows (the home), a race a fast machine loses.
-        auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setText(QString::fromStdString((home / "vacia").string()));
-        QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
-        return;
-      }
-      seen = ReadAndClose(modal);
-    });
-    poll.start(10);
-    QTest::mouseClick(Control<QAbstractButton>("Traducir"), Qt::LeftButton);
+TEST_F(MainWindow, TheFolderChooserTakesOnlyAGamesFolder) {
+  test::CheckFolderChooser([](const std::vector<std::string>& answers) {
+    test::SeenChooser seen;
+    std::size_t next = 0;
+    EXPECT_TRUE(InEventLoop([&] {
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->property("velthaneSeen").toBool()) return;
+        modal->setProperty("velthaneSeen", true);
+        if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+          seen.titles.push_back(chooser->windowTitle().toStdString());
+          EXPECT_TRUE(chooser->filter() & QDir::Hidden) << "hidden folders out of reach";
+          // Typed, as a player would: selectFile() leaves the name box alone
+          // once it has the focus, and the chooser then takes the folder it
+          // shows (the home), a race a fast machine loses.
+          auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+          ASSERT_NE(name, nullptr);
+          if (next >= answers.size()) {
+            QMetaObject::invokeMethod(chooser, "reject", Qt::QueuedConnection);
+            return;
+          }
+          name->setText(QString::fromStdString(answers[next++]));
+          QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+          return;
+        }
+        seen.dialogs.push_back(ReadAndClose(modal));
+      });
+      poll.start(10);
+      QTest::mouseClick(Control<QAbstractButton>("Traducir"), Qt::LeftButton);
+    }));
+    return seen;
+  });
+}
+
+TEST_F(MainWindow, SearchesBesideTheWindow) { test::CheckSearchRunsBesideTheWindow(); }
+
+TEST_F(MainWindow, UndoesInTheFolderPickedAmongSeveral) {
+  ASSERT_TRUE(InEventLoop([] {
+    test::CheckUndoAmongSeveralFolders(
+        [](const char* name, bool yes) { return ClickAnswering(name, yes, test::WhileWaiting::Wait); });
   }));
-  EXPECT_EQ(MainForm->Panel3->Caption, messages::GameFolder((home / "vacia").string()));
-  MainForm->ShowWorkingFolder();
-  EXPECT_TRUE(chooserSeen);
-  ASSERT_TRUE(seen.has_value());
-  EXPECT_EQ(seen->text, messages::InGameFolder(messages::kIniNotFound, (home / "vacia").string()));
-  EXPECT_TRUE(test::ListFolder(home / "vacia").empty());
 }
 
 TEST_F(MainWindow, UndoesAndDoesOpenMwFromTheWindow) {

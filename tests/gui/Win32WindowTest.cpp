@@ -494,34 +494,38 @@ TEST_P(SearchOutcome, TranslatesTheGameFoundOrPicked) {
 INSTANTIATE_TEST_SUITE_P(Cases, SearchOutcome, ::testing::ValuesIn(test::SearchOutcomes()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::string gChosenFolder;
-std::string gChooserTitle;
+
+// The folder chooser's answers, in turn, and the titles it was opened with.
+std::vector<std::string> gChooserAnswers;
+std::vector<std::string> gChooserTitles;
 
 std::optional<std::string> ChooseScratchFolder(HWND owner, const std::string& title) {
   EXPECT_EQ(owner, Window());
-  gChooserTitle = title;
-  return gChosenFolder;
+  gChooserTitles.push_back(title);
+  if (gChooserAnswers.size() < gChooserTitles.size()) return std::nullopt;
+  return gChooserAnswers[gChooserTitles.size() - 1];
 }
 
-// With no game found, "Traducir" asks the folder chooser; a folder without
-// Morrowind.ini gets the usual not-found message, naming that folder, and
-// nothing is written.
-TEST_F(MainWindow, WithNoGameTheFolderChooserLeadsToTheFolderPicked) {
-  test::ScratchFolder home;
-  std::filesystem::create_directory(home / "vacia");
-  gChosenFolder = (home / "vacia").string();
-  win32::SetFolderChooser(ChooseScratchFolder);
-  MainForm->ShowSearch({});
-  EXPECT_EQ(MainForm->Panel3->Caption, messages::kNoGameFound);
-  std::optional<SeenDialog> seen;
-  EXPECT_TRUE(InEventLoop([&] { seen = ClickAndReadDialog(Control("Traducir")); }));
-  EXPECT_EQ(MainForm->Panel3->Caption, messages::GameFolder(gChosenFolder));
-  MainForm->ShowWorkingFolder();
-  win32::SetFolderChooser(nullptr);
-  EXPECT_EQ(gChooserTitle, messages::kSelectGameFolder);
-  ASSERT_TRUE(seen.has_value());
-  EXPECT_EQ(seen->text, messages::InGameFolder(messages::kIniNotFound, gChosenFolder));
-  EXPECT_TRUE(test::ListFolder(home / "vacia").empty());
+TEST_F(MainWindow, TheFolderChooserTakesOnlyAGamesFolder) {
+  test::CheckFolderChooser([](const std::vector<std::string>& answers) {
+    gChooserAnswers = answers;
+    gChooserTitles.clear();
+    win32::SetFolderChooser(ChooseScratchFolder);
+    test::SeenChooser seen;
+    EXPECT_TRUE(InEventLoop([&] { seen.dialogs = ClickAnswering("Traducir", false, test::WhileWaiting::Wait).dialogs; }));
+    win32::SetFolderChooser(nullptr);
+    seen.titles = gChooserTitles;
+    return seen;
+  });
+}
+
+TEST_F(MainWindow, SearchesBesideTheWindow) { test::CheckSearchRunsBesideTheWindow(); }
+
+TEST_F(MainWindow, UndoesInTheFolderPickedAmongSeveral) {
+  ASSERT_TRUE(InEventLoop([] {
+    test::CheckUndoAmongSeveralFolders(
+        [](const char* name, bool yes) { return ClickAnswering(name, yes, test::WhileWaiting::Wait); });
+  }));
 }
 
 TEST_F(MainWindow, UndoesAndDoesOpenMwFromTheWindow) {

@@ -25,6 +25,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -198,7 +200,8 @@ inline void CheckSearchOutcome(const SearchCase& c,
   EXPECT_EQ(strip, c.games == 1 ? messages::GameFolder(search.folders()[0]) : messages::SeveralGames(c.games));
   EXPECT_EQ(seen.stripHint, c.games == 1 ? search.folders()[0] : std::string()) << "the whole path as the tooltip";
   if (c.asked) {
-    std::vector<std::string> offered = search.folders();
+    std::vector<std::string> offered;
+    for (const FoundGame& game : search.games) offered.push_back("Steam: " + game.folder);
     offered.emplace_back(messages::kOtherFolder);
     EXPECT_EQ(seen.choices, offered);
   } else {
@@ -222,6 +225,81 @@ inline void CheckSearchOutcome(const SearchCase& c,
   EXPECT_FALSE(MainForm->Panel3->Visible || MainForm->Carpeta->Visible);
 }
 
+// Handles the window's events until `done` holds, for a few seconds at
+// most; whether it came to hold.
+inline bool PumpUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    Application.ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+// The search runs beside the window: started, the window says it is
+// looking and goes on answering, though a source of the search never
+// answers; the result takes its place once the search has waited its time.
+inline void CheckSearchRunsBesideTheWindow() {
+  ScratchFolder home;
+  const std::filesystem::path game = home / "juego ñ";
+  std::filesystem::create_directory(game);
+  WriteBytes(game / "Morrowind.ini", "[General]\r\n");
+  // Shared with the source's thread, which outlives the test.
+  const auto never = std::make_shared<std::promise<void>>();
+  MainForm->searchPlaces = [&, never, answer = never->get_future().share()] {
+    SearchPlaces places;
+    places.programFolder = platform::TidyPath(game.string());
+    places.registry = [never, answer](platform::RegistryHive, std::string_view, std::string_view) {
+      answer.wait();
+      return std::optional<std::string>();
+    };
+    places.wait = std::chrono::milliseconds(400);
+    return places;
+  };
+  MainForm->StartSearch();
+  MainForm->searchPlaces = SystemSearchPlaces;
+  EXPECT_TRUE(MainForm->Searching());
+  EXPECT_EQ(MainForm->Panel3->Caption, messages::kSearching);
+  EXPECT_TRUE(MainForm->Panel3->Visible && MainForm->Carpeta->Visible);
+  EXPECT_TRUE(PumpUntil([] { return !MainForm->Searching(); })) << "the result never reached the window";
+  EXPECT_EQ(MainForm->Panel3->Caption, messages::GameFolder(platform::TidyPath(game.string())));
+  MainForm->ShowWorkingFolder();
+}
+
+// What the folder chooser saw while "Traducir" ran, and the messages shown.
+struct SeenChooser {
+  std::vector<std::string> titles;  // each time the chooser opened
+  std::vector<SeenDialog> dialogs;  // each message, in order
+};
+
+// With no game found, "Traducir" opens the folder chooser, which
+// `clickTraducir` answers with each of `answers` in turn: a folder without
+// Morrowind.ini is refused with its own message and the chooser opens
+// again; the game's Data Files, picked, leads to the game above it, which is
+// translated. Nothing is written elsewhere.
+inline void CheckFolderChooser(const std::function<SeenChooser(const std::vector<std::string>& answers)>& clickTraducir) {
+  namespace fs = std::filesystem;
+  ScratchFolder home;
+  fs::create_directory(home / "vacia");
+  const fs::path game = home / "juego ñ";
+  fs::create_directories(game / "Data Files");
+  WriteBytes(game / "Morrowind.ini", "[General]\r\nx=1\r\n");
+  const std::string gameFolder = platform::TidyPath(game.string());
+  MainForm->ShowSearch({});
+  EXPECT_EQ(MainForm->Panel3->Caption, messages::kNoGameFound);
+
+  const SeenChooser seen = clickTraducir({(home / "vacia").string(), (game / "Data Files").string()});
+  EXPECT_EQ(MainForm->Panel3->Caption, messages::GameFolder(gameFolder));
+  MainForm->ShowWorkingFolder();
+  EXPECT_EQ(seen.titles, (std::vector<std::string>(2, std::string(messages::kSelectGameFolder))));
+  ASSERT_EQ(seen.dialogs.size(), 2u);
+  EXPECT_EQ(seen.dialogs[0].text, messages::kNotAGameFolder);
+  EXPECT_EQ(seen.dialogs[1].text, messages::InGameFolder(messages::kTranslatedWithNewBackup, gameFolder));
+  EXPECT_TRUE(ListFolder(home / "vacia").empty());
+  EXPECT_TRUE(fs::exists(game / "Morrowind.bak"));
+  EXPECT_FALSE(fs::exists(game / "Data Files" / "Morrowind.ini"));
+}
+
 // What a test saw while a click on a control ran.
 struct SeenClick {
   std::vector<SeenDialog> dialogs;  // each modal dialog, in order
@@ -240,6 +318,46 @@ enum class WhileWaiting { Wait, Cancel, CloseWindow };
 // seen waiting, `then` says what the player does: nothing, click
 // "Cancelar", or close the window.
 using ClickControl = std::function<SeenClick(const char* control, bool yes, WhileWaiting then)>;
+
+// Started away from the game, with the game in three folders, two of them
+// translated: "Deshacer" shows, asks which of those two, and takes back the
+// one picked (the first) alone.
+inline void CheckUndoAmongSeveralFolders(const std::function<SeenClick(const char*, bool)>& click) {
+  namespace fs = std::filesystem;
+  ScratchFolder home;
+  const std::string original = Fixture("game-like.ini");
+  GameSearch search;
+  for (const char* name : {"sin traducir", "traducida 1", "traducida 2"}) {
+    fs::create_directory(home / name);
+    WriteBytes(home / name / "Morrowind.ini", original);
+    search.games.push_back({platform::TidyPath((home / name).string()), GameSource::Gog});
+  }
+  for (const char* name : {"traducida 1", "traducida 2"}) {
+    fs::current_path(home / name);
+    struct : MessageDisplay {
+      void ShowMessage(const std::string&) override {}
+    } quiet;
+    Translate(quiet);
+  }
+  fs::create_directory(home / "inicio");
+  fs::current_path(home / "inicio");
+  MainForm->ShowSearch(search);
+  EXPECT_TRUE(MainForm->Deshacer->Visible) << "two folders have a translation to take back";
+
+  const SeenClick undone = click("Deshacer", true);
+  const std::string picked = search.games[1].folder;
+  MainForm->ShowWorkingFolder();
+  ASSERT_EQ(undone.dialogs.size(), 3u);
+  EXPECT_EQ(undone.dialogs[0].text, messages::kWhichUndo);
+  EXPECT_EQ(undone.dialogs[1].text, messages::ConfirmUndo({{platform::JoinPath(picked, "Morrowind.ini"),
+                                                             platform::JoinPath(picked, "Morrowind.bak")}}));
+  EXPECT_EQ(undone.dialogs[2].text, messages::InGameFolder(messages::Restored("Morrowind.ini", "Morrowind.bak"), picked));
+  const std::string english = "Level2=Placeholder text for level 2.";
+  EXPECT_NE(ReadBytes(home / "traducida 1" / "Morrowind.ini").find(english), std::string::npos) << "not undone";
+  EXPECT_EQ(ReadBytes(home / "traducida 2" / "Morrowind.ini").find(english), std::string::npos)
+      << "undone where it was not picked";
+}
+
 // Whether the back end shows the control named so.
 using ControlShown = std::function<bool(const char* control)>;
 
