@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine with a prefix of the build's own, quietly.
 # The caller provides DISPLAY for programs that open windows. --can-run
-# answers 0: the 64-bit Wine is always there.
+# answers 0: the 64-bit Wine is always there; --prefix prints the prefix.
 #
 # About one Wine start in a few hundred fails before the program runs: it
 # ends at once, having printed nothing but, at most, "wine client error".
@@ -10,6 +10,7 @@
 set -uo pipefail
 [ "${1:-}" = --can-run ] && exit 0
 export WINEPREFIX="${VELTHANE_WINEPREFIX:-${TMPDIR:-/tmp}/velthane-wine-$(id -u)}"
+[ "${1:-}" = --prefix ] && { echo "$WINEPREFIX"; exit 0; }
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64
