@@ -13,8 +13,8 @@ TApplication Application;
 void TApplication::Initialize() {
   if (backend_) return;
   backend_ = CreateBackend();
-  const std::lock_guard<platform::Mutex> lock(queueMutex_);
-  queueOpen_ = true;
+  const std::lock_guard<platform::Mutex> lock(mailbox_->mutex_);
+  mailbox_->backend_ = backend_.get();
 }
 
 Backend& TApplication::backend() {
@@ -43,9 +43,9 @@ void TApplication::ProcessMessages() { backend().ProcessMessages(); }
 void TApplication::Shutdown() {
   {
     // Nothing wakes a back end on its way out.
-    const std::lock_guard<platform::Mutex> lock(queueMutex_);
-    queueOpen_ = false;
-    queued_.clear();
+    const std::lock_guard<platform::Mutex> lock(mailbox_->mutex_);
+    mailbox_->backend_ = nullptr;
+    mailbox_->posted_.clear();
   }
   // The widgets go first: they refer to the forms' controls.
   backend_.reset();
@@ -68,18 +68,18 @@ void TApplication::ShowException(const std::exception& e) {
   backend().ShowError(Title, messages::WithClosingFullStop(e.what()));
 }
 
-void TApplication::Queue(std::function<void()> work) {
-  const std::lock_guard<platform::Mutex> lock(queueMutex_);
-  if (!queueOpen_ || !backend_) return;
-  queued_.push_back(std::move(work));
+void TApplication::Mailbox::Post(std::function<void()> work) {
+  const std::lock_guard<platform::Mutex> lock(mutex_);
+  if (!backend_) return;
+  posted_.push_back(std::move(work));
   backend_->Wake();
 }
 
 void TApplication::RunQueued() {
   std::vector<std::function<void()>> work;
   {
-    const std::lock_guard<platform::Mutex> lock(queueMutex_);
-    work.swap(queued_);
+    const std::lock_guard<platform::Mutex> lock(mailbox_->mutex_);
+    work.swap(mailbox_->posted_);
   }
   for (const auto& item : work) {
     try {

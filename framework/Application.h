@@ -93,12 +93,23 @@ class TApplication {
   // The error display: the exception's text, with a closing full stop.
   void ShowException(const std::exception& e);
 
-  // From any thread: runs `work` on the window's thread, from its event
-  // loop, in the order queued; an exception leaving it is shown as a
-  // click's would be. Work queued once the application has shut down is
-  // dropped.
-  void Queue(std::function<void()> work);
-  // The back end calls this when woken: runs the work queued so far.
+  // Where other threads leave work for the window's thread: run from its
+  // event loop, in the order posted; an exception leaving it is shown as a
+  // click's would be. Work posted once the application has shut down is
+  // dropped. A thread keeps its own reference, so that one still running
+  // as the program ends posts into a closed mailbox, not a destroyed one.
+  class Mailbox {
+   public:
+    void Post(std::function<void()> work);
+
+   private:
+    friend class TApplication;
+    platform::Mutex mutex_;  // guards the rest, and the back end's waking
+    std::vector<std::function<void()>> posted_;
+    Backend* backend_ = nullptr;  // none once shut down
+  };
+  std::shared_ptr<Mailbox> mailbox() const { return mailbox_; }
+  // The back end calls this when woken: runs the work posted so far.
   void RunQueued();
 
   // Closes the toolkit and frees the forms, before static destruction begins.
@@ -111,9 +122,7 @@ class TApplication {
 
   std::unique_ptr<Backend> backend_;
   bool terminated_ = false;
-  platform::Mutex queueMutex_;  // guards the queue, and the back end's waking
-  std::vector<std::function<void()>> queued_;
-  bool queueOpen_ = true;
+  std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
   std::unique_ptr<TForm> mainForm_;
 };
 

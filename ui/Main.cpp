@@ -110,9 +110,9 @@ void TMainForm::StartSearch() {
   ShowOffers();
   // The result comes back to the window's thread; once the window has
   // closed, nothing is waited for and the program ends with the search.
-  auto search = [this, round, places = searchPlaces()] {
+  auto search = [this, round, places = searchPlaces(), mailbox = Application.mailbox()] {
     GameSearch found = FindGames(places);
-    Application.Queue([this, round, found = std::move(found)] { SearchDone(round, found); });
+    mailbox->Post([this, round, found = std::move(found)] { SearchDone(round, found); });
   };
   if (!platform::StartDetached(search)) search();
 }
