@@ -128,8 +128,9 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   const bool folders = argc > 2 && std::string(argv[1]) == "folders";
   if (argc < 2 || (std::string(argv[1]) == "folders" && !folders)) {
-    std::fprintf(stderr, "usage: velthane-search-bench SIZE_BYTES [REPEATS]\n"
-                         "       velthane-search-bench folders COUNT [REPEATS]\n");
+    std::fprintf(stderr,
+                 "usage: velthane-search-bench SIZE_BYTES [REPEATS]\n"
+                 "       velthane-search-bench folders COUNT [REPEATS]\n");
     return 64;
   }
   const std::size_t size = std::stoull(argv[folders ? 2 : 1]);

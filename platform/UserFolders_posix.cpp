@@ -49,10 +49,14 @@ std::string ProgramFolder() {
 
 std::string UserFolderPath(UserFolder folder) {
   switch (folder) {
-    case UserFolder::Home: return Home();
-    case UserFolder::Data: return XdgFolder("XDG_DATA_HOME", ".local/share");
-    case UserFolder::Config: return XdgFolder("XDG_CONFIG_HOME", ".config");
-    case UserFolder::Documents: break;
+    case UserFolder::Home:
+      return Home();
+    case UserFolder::Data:
+      return XdgFolder("XDG_DATA_HOME", ".local/share");
+    case UserFolder::Config:
+      return XdgFolder("XDG_CONFIG_HOME", ".config");
+    case UserFolder::Documents:
+      break;
   }
   return {};
 }

@@ -56,10 +56,18 @@ std::string ProgramFolder() {
 std::string UserFolderPath(UserFolder folder) {
   std::optional<std::wstring> path;
   switch (folder) {
-    case UserFolder::Home: path = KnownFolder(FOLDERID_Profile); break;
-    case UserFolder::Data: path = KnownFolder(FOLDERID_LocalAppData); break;
-    case UserFolder::Config: path = KnownFolder(FOLDERID_RoamingAppData); break;
-    case UserFolder::Documents: path = KnownFolder(FOLDERID_Documents); break;
+    case UserFolder::Home:
+      path = KnownFolder(FOLDERID_Profile);
+      break;
+    case UserFolder::Data:
+      path = KnownFolder(FOLDERID_LocalAppData);
+      break;
+    case UserFolder::Config:
+      path = KnownFolder(FOLDERID_RoamingAppData);
+      break;
+    case UserFolder::Documents:
+      path = KnownFolder(FOLDERID_Documents);
+      break;
   }
   return path ? Narrow(*path) : std::string();
 }

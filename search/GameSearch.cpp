@@ -30,8 +30,8 @@ using search::Finder;
 // code to the programs).
 struct Task {
   GameSource source;
-  std::string place;                   // what it looks at, named when it does not answer
-  std::vector<std::string> folders;    // the folders it looks in, for some
+  std::string place;                                      // what it looks at, named when it does not answer
+  std::vector<std::string> folders;                       // the folders it looks in, for some
   std::shared_ptr<const search::WindowsMachine> machine;  // this one, for the registry's sources
   void (*run)(Finder&, const Task&);
 };
@@ -196,16 +196,26 @@ GameSearch FindGames(const SearchPlaces& places) {
 std::string_view SourceName(GameSource source) {
   switch (source) {
     case GameSource::WorkingFolder:
-    case GameSource::ProgramFolder: return {};
-    case GameSource::Steam: return "Steam";
-    case GameSource::Gog: return "GOG";
-    case GameSource::Heroic: return "GOG (Heroic)";
-    case GameSource::Xbox: return "Xbox";
-    case GameSource::Installer: return "Instalador";
-    case GameSource::Wine: return "Wine";
-    case GameSource::Lutris: return "Lutris";
-    case GameSource::Bottles: return "Bottles";
-    case GameSource::OpenMw: return "OpenMW";
+    case GameSource::ProgramFolder:
+      return {};
+    case GameSource::Steam:
+      return "Steam";
+    case GameSource::Gog:
+      return "GOG";
+    case GameSource::Heroic:
+      return "GOG (Heroic)";
+    case GameSource::Xbox:
+      return "Xbox";
+    case GameSource::Installer:
+      return "Instalador";
+    case GameSource::Wine:
+      return "Wine";
+    case GameSource::Lutris:
+      return "Lutris";
+    case GameSource::Bottles:
+      return "Bottles";
+    case GameSource::OpenMw:
+      return "OpenMW";
   }
   return {};
 }

@@ -41,7 +41,19 @@ using RegistryReader =
     std::function<std::optional<std::string>(platform::RegistryHive, std::string_view key, std::string_view value)>;
 
 // Which program put the game where it was found, as a player knows it.
-enum class GameSource { WorkingFolder, ProgramFolder, Steam, Gog, Heroic, Xbox, Installer, Wine, Lutris, Bottles, OpenMw };
+enum class GameSource {
+  WorkingFolder,
+  ProgramFolder,
+  Steam,
+  Gog,
+  Heroic,
+  Xbox,
+  Installer,
+  Wine,
+  Lutris,
+  Bottles,
+  OpenMw
+};
 
 struct FoundGame {
   std::string folder;
@@ -58,7 +70,7 @@ struct SearchPlaces {
   std::vector<std::string> steamFolders;   // Steam's own folders (besides the registry's)
   std::vector<std::string> heroicFolders;  // the Heroic launcher's configuration folders
   std::vector<std::string> driveRoots;     // the fixed disks' roots (Windows)
-  std::vector<std::string> winePrefixes;         // Wine's own prefixes
+  std::vector<std::string> winePrefixes;   // Wine's own prefixes
   std::vector<std::string> lutrisGameFolders;    // folders of Lutris's game files
   std::vector<std::string> lutrisPrefixFolders;  // folders of Lutris's prefixes
   std::vector<std::string> bottlesFolders;       // folders of Bottles' bottles
@@ -71,9 +83,9 @@ struct SearchPlaces {
 SearchPlaces SystemSearchPlaces();
 
 struct GameSearch {
-  std::vector<FoundGame> games;        // each game's folder once, in the order found
-  std::vector<std::string> looked;     // every place looked at, in that order
-  std::vector<std::string> unanswered; // the places of sources left out for not answering in time
+  std::vector<FoundGame> games;         // each game's folder once, in the order found
+  std::vector<std::string> looked;      // every place looked at, in that order
+  std::vector<std::string> unanswered;  // the places of sources left out for not answering in time
 
   std::vector<std::string> folders() const;
 };

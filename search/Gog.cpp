@@ -1,6 +1,5 @@
 #include "search/Gog.h"
 
-
 namespace velthane::search {
 
 std::span<const std::string_view> GogIds() {
@@ -19,11 +18,14 @@ std::span<const RegistryPlace> GogRegistryPlaces() {
       {kMachine, "SOFTWARE\\GOG.com\\Games\\1432185303", "path"},
       {kMachine, "SOFTWARE\\WOW6432Node\\GOG.com\\Games\\1440163901", "path"},
       {kMachine, "SOFTWARE\\GOG.com\\Games\\1440163901", "path"},
-      {kMachine, "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1435828767_is1", "InstallLocation"},
+      {kMachine, "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1435828767_is1",
+       "InstallLocation"},
       {kMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1435828767_is1", "InstallLocation"},
-      {kMachine, "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1432185303_is1", "InstallLocation"},
+      {kMachine, "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1432185303_is1",
+       "InstallLocation"},
       {kMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1432185303_is1", "InstallLocation"},
-      {kMachine, "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1440163901_is1", "InstallLocation"},
+      {kMachine, "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1440163901_is1",
+       "InstallLocation"},
       {kMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1440163901_is1", "InstallLocation"},
   };
   return places;

@@ -1,10 +1,10 @@
 #include "search/Heroic.h"
 
-#include <algorithm>
-#include <optional>
-
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+
+#include <algorithm>
+#include <optional>
 
 #include "platform/Path.h"
 #include "platform/UserFolders.h"
@@ -79,7 +79,7 @@ class HeroicEntries : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Her
 
   std::span<const std::string_view> appNames_;
   std::vector<std::string>& paths_;
-  std::string open_;  // 'o' or 'a' for each open object or array, outermost first
+  std::string open_;         // 'o' or 'a' for each open object or array, outermost first
   std::size_t entries_ = 0;  // how many are open when the entries' array is the innermost
   std::string rootKey_, key_;
   std::optional<std::string> name_, path_;
@@ -87,7 +87,8 @@ class HeroicEntries : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Her
 
 }  // namespace
 
-std::vector<std::string> HeroicInstallPaths(std::string_view installedJson, std::span<const std::string_view> appNames) {
+std::vector<std::string> HeroicInstallPaths(std::string_view installedJson,
+                                            std::span<const std::string_view> appNames) {
   std::vector<std::string> paths;
   HeroicEntries entries(appNames, paths);
   rapidjson::MemoryStream stream(installedJson.data(), installedJson.size());

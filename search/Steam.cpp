@@ -86,8 +86,8 @@ std::span<const RegistryPlace> SteamRegistryPlaces() {
       {RegistryHive::LocalMachine, "SOFTWARE\\WOW6432Node\\Valve\\Steam", "InstallPath"},
       {RegistryHive::LocalMachine, "SOFTWARE\\Valve\\Steam", "InstallPath"},
       {RegistryHive::CurrentUser, "Software\\Valve\\Steam", "SteamPath"},
-      {RegistryHive::LocalMachine, "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App 22320",
-       "InstallLocation"},
+      {RegistryHive::LocalMachine,
+       "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App 22320", "InstallLocation"},
       {RegistryHive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App 22320",
        "InstallLocation"},
   };

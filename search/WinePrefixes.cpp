@@ -130,7 +130,7 @@ void SearchWinePrefix(Finder& finder, const std::string& prefix) {
   WineRegistryScan scan(std::move(wanted));
   ReadLines(machine.registryFile, kRegistryLimit, [&scan](std::string_view line) { scan.Line(line); });
   machine.registry = [places, texts = scan.Texts()](platform::RegistryHive hive, std::string_view key,
-                                                   std::string_view value) -> std::optional<std::string> {
+                                                    std::string_view value) -> std::optional<std::string> {
     for (std::size_t i = 0; i < places.size(); ++i)
       if (places[i].hive == hive && text::SameName(places[i].key, key) && text::SameName(places[i].value, value))
         return texts[i];
@@ -138,7 +138,8 @@ void SearchWinePrefix(Finder& finder, const std::string& prefix) {
   };
   machine.localPath = [prefix](std::string_view path) { return PathInWinePrefix(prefix, path); };
   for (char letter = 'a'; letter <= 'z'; ++letter)
-    if (const auto drive = platform::ResolvedPath(JoinPath(JoinPath(prefix, "dosdevices"), std::string(1, letter) + ":")))
+    if (const auto drive =
+            platform::ResolvedPath(JoinPath(JoinPath(prefix, "dosdevices"), std::string(1, letter) + ":")))
       machine.driveRoots.push_back(*drive);
 
   SearchSteamIn(finder, machine);

@@ -26,7 +26,8 @@ std::vector<std::string> GamingRootFolders(std::string_view bytes) {
   std::vector<std::string> folders;
   if (bytes.size() < 8 || bytes.substr(0, 4) != "RGBX") return folders;
   std::uint32_t count = 0;
-  for (int i = 3; i >= 0; --i) count = (count << 8) | static_cast<unsigned char>(bytes[4 + static_cast<std::size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    count = (count << 8) | static_cast<unsigned char>(bytes[4 + static_cast<std::size_t>(i)]);
   std::string folder;
   char16_t high = 0;  // the first half of a surrogate pair
   // The count bounds nothing: each path needs at least its NUL, so the file's
@@ -64,8 +65,7 @@ void SearchXboxIn(Finder& finder, const WindowsMachine& machine) {
       finder.Consider(*content);
       std::vector<std::string> languages = platform::SubfolderNames(*content, kLanguageLimit);
       std::sort(languages.begin(), languages.end());
-      for (const std::string& language : languages)
-        finder.Consider(platform::JoinPath(*content, language));
+      for (const std::string& language : languages) finder.Consider(platform::JoinPath(*content, language));
     }
   }
 }

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <future>
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -204,8 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
                                           "Installed Path",
                                           "C:\\\\Program Files (x86)\\\\Bethesda Softworks\\\\Morrowind\\\\") +
                                     SystemReg("Software\\\\GOG.com\\\\Games\\\\1435828767", "path", escaped));
-                     return Games{In(kWine, home.Game("gog/Morrowind")),
-                                  In(kWine, home.Game(".wine/drive_c/Program Files (x86)/Bethesda Softworks/Morrowind"))};
+                     return Games{
+                         In(kWine, home.Game("gog/Morrowind")),
+                         In(kWine, home.Game(".wine/drive_c/Program Files (x86)/Bethesda Softworks/Morrowind"))};
                    }},
         LayoutCase{"OpenMw",
                    [](const Home& home) {
@@ -239,41 +240,45 @@ INSTANTIATE_TEST_SUITE_P(
                      // A library moved from Windows keeps its SteamApps spelling.
                      home.Write("snap/steam/common/.local/share/Steam/config/config.vdf",
                                 "\"InstallConfigStore\" { \"Software\" { \"Valve\" { \"Steam\" { "
-                                "\"BaseInstallFolder_1\" \"" + home / "viejo" + "\" } } } }");
-                     home.Write("viejo/SteamApps/appmanifest_22320.acf", "\"AppState\" { \"installdir\" \"Morrowind\" }");
+                                "\"BaseInstallFolder_1\" \"" +
+                                    home / "viejo" + "\" } } } }");
+                     home.Write("viejo/SteamApps/appmanifest_22320.acf",
+                                "\"AppState\" { \"installdir\" \"Morrowind\" }");
                      return Games{In(kSteam, home.Game("viejo/SteamApps/common/Morrowind"))};
                    }},
         LayoutCase{"SteamLibraryLastOfThreeHundred",
                    [](const Home& home) {
                      std::string list = "\"libraryfolders\"\n{\n";
                      for (int i = 1; i <= 300; ++i)
-                       list += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" + home / ("lib" + std::to_string(i)) +
-                               "\"\n\t}\n";
+                       list += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" +
+                               home / ("lib" + std::to_string(i)) + "\"\n\t}\n";
                      home.Write(".local/share/Steam/steamapps/libraryfolders.vdf", list + "}\n");
                      return Games{In(kSteam, home.SteamGame("lib300"))};
                    }},
-        LayoutCase{"FilesStartingWithAByteOrderMark",
-                   [](const Home& home) {
-                     const std::string bom = "\xEF\xBB\xBF";
-                     home.Write(".local/share/Steam/steamapps/libraryfolders.vdf",
-                                bom + "\"libraryfolders\" { \"1\" { \"path\" \"" + home / "lib" + "\" } }");
-                     home.Write("lib/steamapps/appmanifest_22320.acf", bom + "\"AppState\" { \"installdir\" \"M\" }");
-                     home.Write(".config/heroic/gog_store/installed.json",
-                                bom + R"([{"appName":"1435828767","install_path":")" + home / "gog" + R"("}])");
-                     Prefix(home, ".wine",
-                            "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\M\"\n");
-                     home.Write(".wine/system.reg", bom + "[Software\\\\Bethesda Softworks\\\\Morrowind]\n"
-                                                          "\"Installed Path\"=\"C:\\\\M\"\n");
-                     home.Write(".config/openmw/openmw.cfg", bom + "data=" + home / "openmw/Data Files\n");
-                     return Games{In(kSteam, home.Game("lib/steamapps/common/M")), In(GameSource::Heroic, home.Game("gog")),
-                                  In(kWine, home.Game(".wine/drive_c/M")), In(GameSource::OpenMw, home.Game("openmw"))};
-                   }},
+        LayoutCase{
+            "FilesStartingWithAByteOrderMark",
+            [](const Home& home) {
+              const std::string bom = "\xEF\xBB\xBF";
+              home.Write(".local/share/Steam/steamapps/libraryfolders.vdf",
+                         bom + "\"libraryfolders\" { \"1\" { \"path\" \"" + home / "lib" + "\" } }");
+              home.Write("lib/steamapps/appmanifest_22320.acf", bom + "\"AppState\" { \"installdir\" \"M\" }");
+              home.Write(".config/heroic/gog_store/installed.json",
+                         bom + R"([{"appName":"1435828767","install_path":")" + home / "gog" + R"("}])");
+              Prefix(home, ".wine", "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\M\"\n");
+              home.Write(".wine/system.reg", bom +
+                                                 "[Software\\\\Bethesda Softworks\\\\Morrowind]\n"
+                                                 "\"Installed Path\"=\"C:\\\\M\"\n");
+              home.Write(".config/openmw/openmw.cfg", bom + "data=" + home / "openmw/Data Files\n");
+              return Games{In(kSteam, home.Game("lib/steamapps/common/M")), In(GameSource::Heroic, home.Game("gog")),
+                           In(kWine, home.Game(".wine/drive_c/M")), In(GameSource::OpenMw, home.Game("openmw"))};
+            }},
         LayoutCase{"WindowsPathsWhoseCaseDiffersFromTheDisk",
                    [](const Home& home) {
                      Prefix(home, ".wine",
                             "[Software\\\\Bethesda Softworks\\\\Morrowind]\n"
                             "\"Installed Path\"=\"c:\\\\program files (x86)\\\\bethesda softworks\\\\MORROWIND\"\n");
-                     return Games{In(kWine, home.Game(".wine/drive_c/Program Files (x86)/Bethesda Softworks/Morrowind"))};
+                     return Games{
+                         In(kWine, home.Game(".wine/drive_c/Program Files (x86)/Bethesda Softworks/Morrowind"))};
                    }},
         LayoutCase{"GogsOtherIdsAndUninstallEntriesInAPrefix",
                    [](const Home& home) {
@@ -281,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "[Software\\\\Wow6432Node\\\\GOG.com\\\\Games\\\\1432185303]\n\"path\"=\"C:\\\\Prime\"\n"
                             "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\1440163901_is1]\n"
                             "\"InstallLocation\"=\"C:\\\\GOG Games\\\\Morrowind\\\\\"\n"
-                            "[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Steam App 22320]\n"
+                            "[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Steam "
+                            "App 22320]\n"
                             "\"InstallLocation\"=\"C:\\\\Steam Viejo\"\n");
                      return Games{In(kWine, home.Game(".wine/drive_c/Steam Viejo")),
                                   In(kWine, home.Game(".wine/drive_c/Prime")),
@@ -294,11 +300,13 @@ INSTANTIATE_TEST_SUITE_P(
                             "\"InstallPath\"=\"C:\\\\Program Files (x86)\\\\Steam\"\n");
                      home.Write(".wine/drive_c/Program Files (x86)/Steam/steamapps/libraryfolders.vdf",
                                 "\"libraryfolders\" { \"0\" { \"path\" \"C:\\\\Program Files (x86)\\\\Steam\" } "
-                                "\"1\" { \"path\" \"" + Escaped(Escaped(WindowsPath(home / "biblioteca"))) + "\" } }");
+                                "\"1\" { \"path\" \"" +
+                                    Escaped(Escaped(WindowsPath(home / "biblioteca"))) + "\" } }");
                      home.Write(".wine/drive_c/Program Files (x86)/Steam/steamapps/appmanifest_22320.acf",
                                 "\"AppState\" { \"installdir\" \"Morrowind\" }");
-                     return Games{In(kWine, home.Game(".wine/drive_c/Program Files (x86)/Steam/steamapps/common/Morrowind")),
-                                  In(kWine, home.SteamGame("biblioteca", "Morrowind GOTY"))};
+                     return Games{
+                         In(kWine, home.Game(".wine/drive_c/Program Files (x86)/Steam/steamapps/common/Morrowind")),
+                         In(kWine, home.SteamGame("biblioteca", "Morrowind GOTY"))};
                    }},
         LayoutCase{"XboxAppInsideAPrefixOnASecondDrive",
                    [](const Home& home) {
@@ -313,25 +321,30 @@ INSTANTIATE_TEST_SUITE_P(
                      return Games{In(kWine, home.Game(content + "Morrowind GOTY English")),
                                   In(kWine, home.Game(content + "Morrowind GOTY French"))};
                    }},
-        LayoutCase{"LutrisPrefixesNamedAndInItsDefaultFolder",
-                   [](const Home& home) {
-                     Prefix(home, "prefijos/morrowind", "[Software\\\\GOG.com\\\\Games\\\\1435828767]\n\"path\"=\"C:\\\\GOG Games\\\\Morrowind\"\n");
-                     home.Write(".config/lutris/games/the-elder-scrolls-iii-morrowind-1700000000.yml",
-                                "game:\n  exe: x.exe\n  prefix: " + home / "prefijos/morrowind" + "\nsystem: {}\n");
-                     home.Write(".local/share/lutris/games/otro.yml", "game:\n  prefix: '" + home / "no existe" + "'\n");
-                     Prefix(home, "Games/morrowind-goty", "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\Morrowind\"\n");
-                     home.Game("Games/no-es-un-prefijo/drive_c/Morrowind");
-                     return Games{In(GameSource::Lutris, home.Game("prefijos/morrowind/drive_c/GOG Games/Morrowind")),
-                                  In(GameSource::Lutris, home.Game("Games/morrowind-goty/drive_c/Morrowind"))};
-                   }},
+        LayoutCase{
+            "LutrisPrefixesNamedAndInItsDefaultFolder",
+            [](const Home& home) {
+              Prefix(home, "prefijos/morrowind",
+                     "[Software\\\\GOG.com\\\\Games\\\\1435828767]\n\"path\"=\"C:\\\\GOG Games\\\\Morrowind\"\n");
+              home.Write(".config/lutris/games/the-elder-scrolls-iii-morrowind-1700000000.yml",
+                         "game:\n  exe: x.exe\n  prefix: " + home / "prefijos/morrowind" + "\nsystem: {}\n");
+              home.Write(".local/share/lutris/games/otro.yml", "game:\n  prefix: '" + home / "no existe" + "'\n");
+              Prefix(home, "Games/morrowind-goty",
+                     "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\Morrowind\"\n");
+              home.Game("Games/no-es-un-prefijo/drive_c/Morrowind");
+              return Games{In(GameSource::Lutris, home.Game("prefijos/morrowind/drive_c/GOG Games/Morrowind")),
+                           In(GameSource::Lutris, home.Game("Games/morrowind-goty/drive_c/Morrowind"))};
+            }},
         LayoutCase{"BottlesBothBuilds",
                    [](const Home& home) {
-                     const std::string key = "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\Juego\"\n";
+                     const std::string key =
+                         "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\Juego\"\n";
                      Prefix(home, ".local/share/bottles/bottles/Morrowind", key);
                      Prefix(home, ".var/app/com.usebottles.bottles/data/bottles/bottles/Juegos", key);
-                     return Games{In(GameSource::Bottles, home.Game(".local/share/bottles/bottles/Morrowind/drive_c/Juego")),
-                                  In(GameSource::Bottles,
-                                     home.Game(".var/app/com.usebottles.bottles/data/bottles/bottles/Juegos/drive_c/Juego"))};
+                     return Games{
+                         In(GameSource::Bottles, home.Game(".local/share/bottles/bottles/Morrowind/drive_c/Juego")),
+                         In(GameSource::Bottles,
+                            home.Game(".var/app/com.usebottles.bottles/data/bottles/bottles/Juegos/drive_c/Juego"))};
                    }},
         LayoutCase{"BrokenFilesHideNoSoundSource",
                    [](const Home& home) {
@@ -436,7 +449,7 @@ TEST(GameSearch, LeavesOutASourceThatNeverAnswers) {
   // Shared with the threads left behind, which outlive this test.
   const auto never = std::make_shared<std::promise<void>>();
   places.registry = [never, answer = never->get_future().share()](platform::RegistryHive, std::string_view,
-                                                                   std::string_view) -> std::optional<std::string> {
+                                                                  std::string_view) -> std::optional<std::string> {
     answer.wait();
     return std::nullopt;
   };
@@ -454,9 +467,11 @@ TEST(FindCommand, FollowsNoPathOntoANetworkMount) {
   home.Write(".local/share/Steam/steamapps/libraryfolders.vdf",
              "\"libraryfolders\" { \"1\" { \"path\" \"" + home / "red/steam" + "\" } }");
   home.SteamGame("red/steam");
-  home.Write(".config/heroic/gog_store/installed.json",
-             R"([{"appName":"1435828767","install_path":")" + home / "red/gog" + R"("},)"
-             R"({"appName":"1435828767","install_path":")" + home / "local/gog" + R"("}])");
+  home.Write(".config/heroic/gog_store/installed.json", R"([{"appName":"1435828767","install_path":")" +
+                                                            home / "red/gog" +
+                                                            R"("},)"
+                                                            R"({"appName":"1435828767","install_path":")" +
+                                                            home / "local/gog" + R"("}])");
   home.Game("red/gog");
   const std::string local = home.Game("local/gog");
   const auto find = [&](bool nfs) {
@@ -487,8 +502,8 @@ TEST(FindCommand, PrintsNoNameThatBreaksTheLineByLineList) {
   EXPECT_EQ(alone.out, "");
   EXPECT_NE(alone.err.find("Morrowind\\x0Asalto"), std::string::npos) << alone.err;
 
-  home.Write(".config/openmw/openmw.cfg", "data=\"" + home / "bytes\xff\x1b[31m/Data Files" + "\"\ndata=\"" +
-                                             home / "juego ñ/Data Files" + "\"\n");
+  home.Write(".config/openmw/openmw.cfg",
+             "data=\"" + home / "bytes\xff\x1b[31m/Data Files" + "\"\ndata=\"" + home / "juego ñ/Data Files" + "\"\n");
   home.Game("bytes\xff\x1b[31m");
   const std::string sound = home.Game("juego ñ");
   const auto mixed = find();
@@ -514,12 +529,13 @@ INSTANTIATE_TEST_SUITE_P(
     Yml, LutrisGameFile,
     ::testing::Values(
         LutrisCase{"AsLutrisWritesIt",
-                 "game:\n  arch: win64\n  exe: /home/ana/Games/morrowind/drive_c/GOG Games/Morrowind/Morrowind Launcher.exe\n"
-                 "  prefix: /home/ana/Games/morrowind\nsystem:\n  prefix: /no\nwine:\n  version: lutris-7.2\n",
-                 {"/home/ana/Games/morrowind"}},
+                   "game:\n  arch: win64\n  exe: /home/ana/Games/morrowind/drive_c/GOG Games/Morrowind/Morrowind "
+                   "Launcher.exe\n"
+                   "  prefix: /home/ana/Games/morrowind\nsystem:\n  prefix: /no\nwine:\n  version: lutris-7.2\n",
+                   {"/home/ana/Games/morrowind"}},
         LutrisCase{"QuotedAndCommented",
-                 "# a comment\r\ngame:\r\n  prefix: '/home/ana/Juegos ñ/prefijo'\r\n  # prefix: /no\r\n",
-                 {"/home/ana/Juegos ñ/prefijo"}},
+                   "# a comment\r\ngame:\r\n  prefix: '/home/ana/Juegos ñ/prefijo'\r\n  # prefix: /no\r\n",
+                   {"/home/ana/Juegos ñ/prefijo"}},
         LutrisCase{"OtherSectionsAreNotIt", "system:\n  prefix: /no\nprefix: /no\n", {}},
         LutrisCase{"Binary", "\0game:\n\xff prefix\0: /x"s, {}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -11,9 +11,9 @@
 #include "search/Heroic.h"
 #include "search/OpenMw.h"
 #include "search/Steam.h"
-#include "search/Xbox.h"
 #include "search/Vdf.h"
 #include "search/WineRegistry.h"
+#include "search/Xbox.h"
 
 namespace velthane {
 namespace {
@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{"AsOldSteamWroteIt",
                  "\"InstallConfigStore\"\n{\n\t\"Software\"\n\t{\n\t\t\"valve\"\n\t\t{\n\t\t\t\"Steam\"\n\t\t\t{\n"
-                 "\t\t\t\t\"AutoUpdateWindowEnabled\"\t\t\"0\"\n\t\t\t\t\"BaseInstallFolder_1\"\t\t\"D:\\\\Juegos\\\\Steam\"\n"
+                 "\t\t\t\t\"AutoUpdateWindowEnabled\"\t\t\"0\"\n\t\t\t\t\"BaseInstallFolder_1\"\t\t\"D:"
+                 "\\\\Juegos\\\\Steam\"\n"
                  "\t\t\t\t\"BaseInstallFolder_2\"\t\t\"/mnt/steam\"\n\t\t\t\t\"BaseInstallFolder_x\"\t\t\"/no\"\n"
                  "\t\t\t}\n\t\t}\n\t}\n}\n",
                  {"D:\\Juegos\\Steam", "/mnt/steam"}},
@@ -81,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("InstallConfigStore" { "Software" { "Other" { "BaseInstallFolder_1" "/no" } } })"
                  R"("BaseInstallFolder_1" "/no")",
                  {}},
-        TextCase{"CutShort", R"("InstallConfigStore" { "Software" { "Valve" { "Steam" { "BaseInstallFolder_1" "/a)", {"/a"}}),
+        TextCase{"CutShort",
+                 R"("InstallConfigStore" { "Software" { "Valve" { "Steam" { "BaseInstallFolder_1" "/a)",
+                 {"/a"}}),
     CaseName);
 
 TEST(SteamManifest, GivesOnePlainFolderName) {
@@ -114,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"([{"appName":"1432185303","install_path":"/prime"},{"appName":"1440163901","install_path":"/b"},)"
                  R"({"appName":"14358287670","install_path":"/no"}])",
                  {"/prime", "/b"}},
-        TextCase{"EscapedText", R"({"installed":[{"appName":"1435828767","install_path":"/j/\u00f1 \"x\""}]})",
+        TextCase{"EscapedText",
+                 R"({"installed":[{"appName":"1435828767","install_path":"/j/\u00f1 \"x\""}]})",
                  {"/j/ñ \"x\""}},
         TextCase{"CutShortKeepsWholeEntries",
                  R"({"installed":[{"appName":"1435828767","install_path":"/a"},{"appName":"1435828767","inst)",
@@ -171,8 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CountIsTheLimit", "RGBX\x01\0\0\0"s + Utf16(u"A") + "\0\0"s + Utf16(u"B") + "\0\0"s, {"A"}},
         TextCase{"CountPastTheFileIsBoundedByIt", "RGBX\xff\xff\xff\xff"s + Utf16(u"A") + "\0\0"s, {"A"}},
         TextCase{"CutShortKeepsWholePaths", "RGBX\x02\0\0\0"s + Utf16(u"A") + "\0\0"s + Utf16(u"Xbox"), {"A"}},
-        TextCase{"NotOne", "RGBY\x01\0\0\0"s + Utf16(u"A") + "\0\0"s, {}},
-        TextCase{"TooShort", "RGB", {}}),
+        TextCase{"NotOne", "RGBY\x01\0\0\0"s + Utf16(u"A") + "\0\0"s, {}}, TextCase{"TooShort", "RGB", {}}),
     CaseName);
 
 class WineRegistryValues : public ::testing::TestWithParam<TextCase> {};

@@ -34,7 +34,6 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display);
 // The same for an openmw.cfg and its openmw.cfg.bak.
 CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& display);
 
-
 // Whether an undo would change anything: the backup is a usable one and at
 // least one of the 60 texts stands otherwise in the file than in it. Only
 // reads, and waits for no other run: an answer to show, not to act on.

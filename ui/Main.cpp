@@ -118,7 +118,7 @@ void TMainForm::StartSearch() {
 }
 
 void TMainForm::SearchDone(unsigned round, const GameSearch& search) {
-  if (round != searchRound_) return;  // a search since superseded
+  if (round != searchRound_) return;       // a search since superseded
   const std::string chosen = gameFolder_;  // the player's, while it looked
   ShowSearch(search);
   if (!chosen.empty() && chosen != gameFolder_) {
@@ -226,7 +226,8 @@ std::optional<std::string> TMainForm::ChooseFolder() {
     if (!folder || platform::FileExists(platform::JoinPath(*folder, "Morrowind.ini"))) return folder;
     // The game's Data Files, picked for the game: the game is the folder above.
     const platform::PathParts parts = platform::SplitPath(*folder);
-    if (text::SameName(parts.name, "Data Files") && platform::FileExists(platform::JoinPath(parts.folder, "Morrowind.ini")))
+    if (text::SameName(parts.name, "Data Files") &&
+        platform::FileExists(platform::JoinPath(parts.folder, "Morrowind.ini")))
       return parts.folder;
     ShowMessage(std::string(messages::kNotAGameFolder));
   }
@@ -276,7 +277,8 @@ void TMainForm::DeshacerClick(TObject*) {
   if (iniUndoable_) {
     // Away from the game, the question names the folder's files in full.
     if (searched_) {
-      files.emplace_back(platform::JoinPath(gameFolder_, "Morrowind.ini"), platform::JoinPath(gameFolder_, "Morrowind.bak"));
+      files.emplace_back(platform::JoinPath(gameFolder_, "Morrowind.ini"),
+                         platform::JoinPath(gameFolder_, "Morrowind.bak"));
     } else {
       files.emplace_back("Morrowind.ini", "Morrowind.bak");
     }

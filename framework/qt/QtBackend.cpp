@@ -440,7 +440,8 @@ class QtBackend : public Backend {
 
   // A queued call is an event: every event loop, a dialog's too, delivers it.
   void Wake() override {
-    QMetaObject::invokeMethod(app_.get(), [] { Application.RunQueued(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app_.get(), [] { Application.RunQueued(); }, Qt::QueuedConnection);
   }
 
   void ShowMessage(const std::string& title, const std::string& text) override {

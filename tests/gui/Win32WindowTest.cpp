@@ -494,7 +494,6 @@ TEST_P(SearchOutcome, TranslatesTheGameFoundOrPicked) {
 INSTANTIATE_TEST_SUITE_P(Cases, SearchOutcome, ::testing::ValuesIn(test::SearchOutcomes()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 // The folder chooser's answers, in turn, and the titles it was opened with.
 std::vector<std::string> gChooserAnswers;
 std::vector<std::string> gChooserTitles;
@@ -512,7 +511,8 @@ TEST_F(MainWindow, TheFolderChooserTakesOnlyAGamesFolder) {
     gChooserTitles.clear();
     win32::SetFolderChooser(ChooseScratchFolder);
     test::SeenChooser seen;
-    EXPECT_TRUE(InEventLoop([&] { seen.dialogs = ClickAnswering("Traducir", false, test::WhileWaiting::Wait).dialogs; }));
+    EXPECT_TRUE(
+        InEventLoop([&] { seen.dialogs = ClickAnswering("Traducir", false, test::WhileWaiting::Wait).dialogs; }));
     win32::SetFolderChooser(nullptr);
     seen.titles = gChooserTitles;
     return seen;

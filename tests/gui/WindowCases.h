@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/Application.h"
@@ -22,13 +28,6 @@
 #include "translation/Messages.h"
 #include "translation/Translate.h"
 #include "ui/Main.h"
-
-#include <chrono>
-#include <condition_variable>
-#include <future>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 namespace velthane::test {
 
@@ -277,7 +276,8 @@ struct SeenChooser {
 // Morrowind.ini is refused with its own message and the chooser opens
 // again; the game's Data Files, picked, leads to the game above it, which is
 // translated. Nothing is written elsewhere.
-inline void CheckFolderChooser(const std::function<SeenChooser(const std::vector<std::string>& answers)>& clickTraducir) {
+inline void CheckFolderChooser(
+    const std::function<SeenChooser(const std::vector<std::string>& answers)>& clickTraducir) {
   namespace fs = std::filesystem;
   ScratchFolder home;
   fs::create_directory(home / "vacia");
@@ -350,8 +350,9 @@ inline void CheckUndoAmongSeveralFolders(const std::function<SeenClick(const cha
   ASSERT_EQ(undone.dialogs.size(), 3u);
   EXPECT_EQ(undone.dialogs[0].text, messages::kWhichUndo);
   EXPECT_EQ(undone.dialogs[1].text, messages::ConfirmUndo({{platform::JoinPath(picked, "Morrowind.ini"),
-                                                             platform::JoinPath(picked, "Morrowind.bak")}}));
-  EXPECT_EQ(undone.dialogs[2].text, messages::InGameFolder(messages::Restored("Morrowind.ini", "Morrowind.bak"), picked));
+                                                            platform::JoinPath(picked, "Morrowind.bak")}}));
+  EXPECT_EQ(undone.dialogs[2].text,
+            messages::InGameFolder(messages::Restored("Morrowind.ini", "Morrowind.bak"), picked));
   const std::string english = "Level2=Placeholder text for level 2.";
   EXPECT_NE(ReadBytes(home / "traducida 1" / "Morrowind.ini").find(english), std::string::npos) << "not undone";
   EXPECT_EQ(ReadBytes(home / "traducida 2" / "Morrowind.ini").find(english), std::string::npos)
