@@ -36,7 +36,7 @@ struct Task {
   void (*run)(Finder&, const Task&);
 };
 
-// What a task found, handed over once it has finished (the flag raised).
+// A task's finder, shared with its thread, and whether it has finished.
 struct Outcome {
   explicit Outcome(GameSource source) : finder(source) {}
   platform::Flag finished;
@@ -108,9 +108,7 @@ std::vector<Task> Tasks(const SearchPlaces& places) {
 std::shared_ptr<Outcome> Start(const Task& task) {
   auto outcome = std::make_shared<Outcome>(task.source);
   const bool started = platform::StartDetached([outcome, task] {
-    Finder finder(outcome->finder.source());
-    task.run(finder, task);
-    outcome->finder = std::move(finder);
+    task.run(outcome->finder, task);
     outcome->finished.Raise();
   });
   if (!started) {
@@ -174,13 +172,15 @@ GameSearch FindGames(const SearchPlaces& places) {
   };
   for (std::size_t i = 0; i < tasks.size(); ++i) {
     Outcome& outcome = *outcomes[i];
-    if (!outcome.finished.WaitUntil(deadline)) {
+    // A source out of time gives what it found until then.
+    const bool answered = outcome.finished.WaitUntil(deadline);
+    const auto [found, placesLooked] = outcome.finder.Findings();
+    for (const std::string& place : placesLooked) look(place);
+    if (!answered) {
       look(tasks[i].place);
       result.unanswered.push_back(tasks[i].place);
-      continue;
     }
-    for (const std::string& place : outcome.finder.looked) look(place);
-    for (const search::Candidate& candidate : outcome.finder.found) {
+    for (const search::Candidate& candidate : found) {
       const bool newName = !folders.contains(candidate.game.folder);
       const bool newIdentity =
           !candidate.identity || !identities.contains({candidate.identity->device, candidate.identity->file});

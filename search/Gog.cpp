@@ -32,7 +32,7 @@ std::span<const RegistryPlace> GogRegistryPlaces() {
 }
 
 void SearchGogIn(Finder& finder, const WindowsMachine& machine) {
-  for (const std::string& folder : RegistryFolders(finder, machine, GogRegistryPlaces())) finder.Consider(folder);
+  ForEachRegistryFolder(finder, machine, GogRegistryPlaces(), [&](const std::string& game) { finder.Consider(game); });
 }
 
 }  // namespace velthane::search

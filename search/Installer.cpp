@@ -11,7 +11,7 @@ std::span<const RegistryPlace> InstallerRegistryPlaces() {
 }
 
 void SearchInstallerIn(Finder& finder, const WindowsMachine& machine) {
-  for (const std::string& folder : RegistryFolders(finder, machine, InstallerRegistryPlaces())) finder.Consider(folder);
+  ForEachRegistryFolder(finder, machine, InstallerRegistryPlaces(), [&](const std::string& game) { finder.Consider(game); });
 }
 
 }  // namespace velthane::search

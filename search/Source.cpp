@@ -1,5 +1,7 @@
 #include "search/Source.h"
 
+#include <mutex>
+
 #include "platform/Folders.h"
 #include "platform/Path.h"
 #include "text/TextLines.h"
@@ -9,7 +11,14 @@ namespace velthane::search {
 using platform::JoinPath;
 
 void Finder::Look(std::string_view place) {
-  if (!place.empty()) looked.emplace_back(place);
+  if (place.empty()) return;
+  const std::lock_guard<platform::Mutex> lock(mutex_);
+  looked_.emplace_back(place);
+}
+
+std::pair<std::vector<Candidate>, std::vector<std::string>> Finder::Findings() const {
+  const std::lock_guard<platform::Mutex> lock(mutex_);
+  return {found_, looked_};
 }
 
 void Finder::Consider(std::string_view folder) { Take(folder, false); }
@@ -22,7 +31,9 @@ void Finder::Take(std::string_view folder, bool given) {
   const std::string path = platform::TidyPath(folder);
   if (!given && !platform::OnLocalDisk(path)) return;
   if (!platform::FileExists(JoinPath(path, "Morrowind.ini"))) return;
-  found.push_back({{path, source_}, platform::IdentityOf(path)});
+  Candidate candidate{{path, source_}, platform::IdentityOf(path)};
+  const std::lock_guard<platform::Mutex> lock(mutex_);
+  found_.push_back(std::move(candidate));
 }
 
 std::optional<std::string> ReadText(const std::string& path, std::size_t limit) {
@@ -81,17 +92,15 @@ std::string Describe(const RegistryPlace& place) {
   return std::string(place.hive == platform::RegistryHive::LocalMachine ? "HKLM\\" : "HKCU\\") + std::string(place.key);
 }
 
-std::vector<std::string> RegistryFolders(Finder& finder, const WindowsMachine& machine,
-                                         std::span<const RegistryPlace> places) {
-  std::vector<std::string> folders;
-  if (!machine.registry) return folders;
+void ForEachRegistryFolder(Finder& finder, const WindowsMachine& machine, std::span<const RegistryPlace> places,
+                           const std::function<void(const std::string&)>& take) {
+  if (!machine.registry) return;
   for (const RegistryPlace& place : places) {
     if (machine.registryFile.empty()) finder.Look(Describe(place));
     const auto text = machine.registry(place.hive, place.key, place.value);
     if (!text) continue;
-    if (const auto folder = machine.localPath(Unquoted(*text))) folders.push_back(*folder);
+    if (const auto folder = machine.localPath(Unquoted(*text))) take(*folder);
   }
-  return folders;
 }
 
 }  // namespace velthane::search

@@ -10,10 +10,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/File.h"
 #include "platform/Registry.h"
+#include "platform/Thread.h"
 #include "search/GameSearch.h"
 
 namespace velthane::search {
@@ -25,7 +27,9 @@ struct Candidate {
 };
 
 // What one source found and where it looked. Each source fills its own, so
-// that a source that never answers holds up no other.
+// that a source that never answers holds up no other; the search may read
+// it from another thread while the source is still at work, and takes what
+// it found until then.
 class Finder {
  public:
   explicit Finder(GameSource source) : source_(source) {}
@@ -39,13 +43,16 @@ class Finder {
   // full path goes.
   void ConsiderGiven(std::string_view folder);
 
-  std::vector<Candidate> found;
-  std::vector<std::string> looked;
+  // What it has found, and where it has looked, so far.
+  std::pair<std::vector<Candidate>, std::vector<std::string>> Findings() const;
 
  private:
   void Take(std::string_view folder, bool given);
 
   GameSource source_;
+  mutable platform::Mutex mutex_;  // guards the two below
+  std::vector<Candidate> found_;
+  std::vector<std::string> looked_;
 };
 
 // The start of a file another program keeps, no more than `limit` bytes,
@@ -89,9 +96,10 @@ struct WindowsMachine {
   std::string registryFile;
 };
 
-// The texts of `places` in `machine`'s registry, each a path taken as the
-// machine's own (looked at, and mapped to this system's disks).
-std::vector<std::string> RegistryFolders(Finder& finder, const WindowsMachine& machine,
-                                         std::span<const RegistryPlace> places);
+// Gives `take` the text of each of `places` in `machine`'s registry, as it
+// is read, each a path taken as the machine's own (looked at, and mapped to
+// this system's disks): a read that hangs keeps nothing read before it.
+void ForEachRegistryFolder(Finder& finder, const WindowsMachine& machine, std::span<const RegistryPlace> places,
+                           const std::function<void(const std::string&)>& take);
 
 }  // namespace velthane::search

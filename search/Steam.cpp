@@ -126,9 +126,9 @@ void SearchSteamFolder(Finder& finder, const std::string& steam,
 
 void SearchSteamIn(Finder& finder, const WindowsMachine& machine) {
   const std::span<const RegistryPlace> places = SteamRegistryPlaces();
-  for (const std::string& steam : RegistryFolders(finder, machine, places.first(3)))
-    SearchSteamFolder(finder, steam, machine.localPath);
-  for (const std::string& folder : RegistryFolders(finder, machine, places.subspan(3))) finder.Consider(folder);
+  ForEachRegistryFolder(finder, machine, places.first(3),
+                        [&](const std::string& steam) { SearchSteamFolder(finder, steam, machine.localPath); });
+  ForEachRegistryFolder(finder, machine, places.subspan(3), [&](const std::string& game) { finder.Consider(game); });
 }
 
 }  // namespace search

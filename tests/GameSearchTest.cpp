@@ -441,21 +441,26 @@ TEST(GameSearch, ReadsNoMoreOfAFileThanItsLimit) {
 
 // A source that never answers (a registry read that hangs, as a disk that
 // stops answering would) holds up no other: the search ends when its wait
-// does, with what the others found, and names the sources it left out.
+// does, with what the others found and what that one found before it hung,
+// and names the sources it left out.
 TEST(GameSearch, LeavesOutASourceThatNeverAnswers) {
   const Home home;
   const std::string steam = home.SteamGame(".local/share/Steam");
+  const std::string windowsSteam = home.SteamGame("steam de windows");
   SearchPlaces places = home.Places();
   // Shared with the threads left behind, which outlive this test.
   const auto never = std::make_shared<std::promise<void>>();
-  places.registry = [never, answer = never->get_future().share()](platform::RegistryHive, std::string_view,
-                                                                  std::string_view) -> std::optional<std::string> {
+  places.registry = [never, answer = never->get_future().share(), windowsSteam](
+                        platform::RegistryHive, std::string_view key,
+                        std::string_view value) -> std::optional<std::string> {
+    if (key == "SOFTWARE\\WOW6432Node\\Valve\\Steam" && value == "InstallPath")
+      return platform::FolderOf(platform::FolderOf(platform::FolderOf(windowsSteam)));
     answer.wait();
     return std::nullopt;
   };
   places.wait = std::chrono::milliseconds(300);
   const GameSearch found = FindGames(places);
-  EXPECT_EQ(found.folders(), Strings{steam});
+  EXPECT_EQ(found.folders(), (Strings{windowsSteam, steam}));
   EXPECT_EQ(found.unanswered, (Strings{"Steam", "GOG", "Morrowind"}));
 }
 
