@@ -100,14 +100,8 @@ void TMainForm::FormCreate(TObject*) {
 }
 
 void TMainForm::StartSearch() {
-  const unsigned round = ++searchRound_;
-  searched_ = true;
-  searching_ = true;
-  games_.clear();
-  gameFolder_.clear();
-  ShowControls({Panel3, Carpeta}, true);
-  ShowFolder();
-  ShowOffers();
+  StartOver(true, true);
+  const unsigned round = searchRound_;
   // The result comes back to the window's thread; once the window has
   // closed, nothing is waited for and the program ends with the search.
   auto search = [this, round, places = searchPlaces(), mailbox = Application.mailbox()] {
@@ -176,13 +170,15 @@ void TMainForm::ShowSearch(const GameSearch& search) {
   ShowOffers();
 }
 
-void TMainForm::ShowWorkingFolder() {
-  ++searchRound_;
-  searched_ = false;
-  searching_ = false;
+void TMainForm::ShowWorkingFolder() { StartOver(false, false); }
+
+void TMainForm::StartOver(bool searched, bool searching) {
+  ++searchRound_;  // a search still under way is no longer awaited
+  searched_ = searched;
+  searching_ = searching;
   games_.clear();
   gameFolder_.clear();
-  ShowControls({Panel3, Carpeta}, false);
+  ShowControls({Panel3, Carpeta}, searched);
   ShowFolder();
   ShowOffers();
 }

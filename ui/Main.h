@@ -73,6 +73,9 @@ class TMainForm : public TForm {
   // its Data Files) or cancels.
   std::optional<std::string> ChooseFolder();
   void SearchDone(unsigned round, const GameSearch& search);
+  // No game known yet: away from the game's folder (`searched`), with the
+  // search under way (`searching`), or in it.
+  void StartOver(bool searched, bool searching);
   // Answers the window's events until the search has ended; false when the
   // window was closed meanwhile.
   bool WaitForSearch();
