@@ -19,8 +19,10 @@ constexpr std::chrono::milliseconds kPoll{20};
 // need not move.
 constexpr std::size_t kSpare = 16 * 1024;
 
-std::chrono::milliseconds gSettle{250};
-std::chrono::milliseconds gEmptyWait{1000};
+// How long a basis must have stood still, and how long an empty file is
+// waited for.
+constexpr std::chrono::milliseconds kSettle{250};
+constexpr std::chrono::milliseconds kEmptyWait{1000};
 
 bool InOrder(const std::vector<TextEdit>& edits, std::size_t size) {
   std::size_t at = 0;
@@ -32,11 +34,6 @@ bool InOrder(const std::vector<TextEdit>& edits, std::size_t size) {
 }
 
 }  // namespace
-
-void EditedFile::SetWaits(std::chrono::milliseconds settle, std::chrono::milliseconds empty) {
-  gSettle = settle;
-  gEmptyWait = empty;
-}
 
 EditedFile::EditedFile(std::string path, ContentCheck acceptable, bool mayBeEmpty)
     : path_(std::move(path)), acceptable_(std::move(acceptable)), mayBeEmpty_(mayBeEmpty) {}
@@ -67,9 +64,9 @@ EditedFile::Opened EditedFile::ReadBasis() {
     }
     for (;;) {
       const auto now = Clock::now();
-      if (empty && now - *emptySince >= gEmptyWait) return Opened::Empty;
+      if (empty && now - *emptySince >= kEmptyWait) return Opened::Empty;
       const auto age = platform::Age(file.version.modified);
-      if (!empty && ((age && *age >= gSettle) || now - seen >= gSettle)) {
+      if (!empty && ((age && *age >= kSettle) || now - seen >= kSettle)) {
         basis_ = std::move(file);
         return Opened::Ready;
       }

@@ -70,10 +70,6 @@ class EditedFile {
 
   const std::string& Path() const { return path_; }
 
-  // How long a basis must have stood still, and how long an empty file is
-  // waited for; tests shorten them.
-  static void SetWaits(std::chrono::milliseconds settle, std::chrono::milliseconds empty);
-
  private:
   // Reads a basis that has stood still (or is this run's own).
   Opened ReadBasis();

@@ -1,7 +1,8 @@
 #pragma once
-// The console companion's commands besides the translation of Morrowind.ini
-// (Translate.h): the same texts for OpenMW's own configuration, and undoing
-// either translation from its backup. Like the translation, each runs with
+// The commands besides the translation of Morrowind.ini (Translate.h), which
+// the window and the console companion both run: the same texts for
+// OpenMW's own configuration, and undoing either translation from its
+// backup. Like the translation, each runs with
 // the file's folder to itself, and a failed write ends it with
 // EIniFileException, whichever the file.
 
