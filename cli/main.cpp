@@ -18,6 +18,7 @@
 #include "search/OpenMw.h"
 #include "text/IniFile.h"
 #include "translation/Commands.h"
+#include "text/TextLines.h"
 #include "translation/Messages.h"
 #include "translation/Translate.h"
 
@@ -250,7 +251,7 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
     WriteLine(Stream::Err, display.last());
     return kNotFound;
   } catch (const std::exception& e) {
-    WriteLine(Stream::Err, messages::WithClosingFullStop(e.what()));
+    WriteLine(Stream::Err, text::WithClosingFullStop(e.what()));
     return kWriteFailed;
   }
 }

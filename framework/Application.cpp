@@ -4,7 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "translation/Messages.h"
+#include "text/TextLines.h"
 
 namespace velthane {
 
@@ -65,7 +65,7 @@ void TApplication::Click(TButtonControl& button) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
-  backend().ShowError(Title, messages::WithClosingFullStop(e.what()));
+  backend().ShowError(Title, text::WithClosingFullStop(e.what()));
 }
 
 void TApplication::Mailbox::Post(std::function<void()> work) {

@@ -2,6 +2,12 @@
 
 namespace velthane::text {
 
+std::string WithClosingFullStop(std::string_view text) {
+  std::string shown(text);
+  if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.') shown += '.';
+  return shown;
+}
+
 std::string ApplyEdits(std::string_view content, const std::vector<TextEdit>& edits) {
   std::string out;
   std::size_t at = 0;

@@ -84,4 +84,8 @@ std::string ApplyEdits(std::string_view content, const std::vector<TextEdit>& ed
 // own: a file without a final line end keeps lacking one.
 std::vector<TextEdit> RemoveLines(std::string_view content, const std::vector<Line>& lines);
 
+// How an error's text is shown, by the window's error box and on the
+// console: with a closing full stop when its last character sorts after '.'.
+std::string WithClosingFullStop(std::string_view text);
+
 }  // namespace velthane::text

@@ -41,12 +41,6 @@ std::string Fill(std::string_view text, std::initializer_list<std::pair<std::str
   return filled;
 }
 
-std::string WithClosingFullStop(std::string_view text) {
-  std::string shown(text);
-  if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.') shown += '.';
-  return shown;
-}
-
 std::string Translated(platform::CopyOutcome backup, std::string_view file, std::string_view backupFile) {
   std::string_view text = kWithoutBackup;
   switch (backup) {

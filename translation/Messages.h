@@ -3,7 +3,7 @@
 // file is a template with named slots ("{file}", "{backup}", …), filled by
 // Fill; the Morrowind.ini texts below are those templates filled with the
 // game's own file names. Texts are UTF-8 and carry no closing full stop: a
-// text shown as an error gets one from WithClosingFullStop.
+// text shown as an error gets one from text::WithClosingFullStop.
 
 #include <chrono>
 #include <initializer_list>
@@ -20,10 +20,6 @@ namespace velthane::messages {
 // text lacks, or one it names that `slots` lacks, is a mistake in the
 // program: it throws std::logic_error rather than show a garbled text.
 std::string Fill(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string_view>> slots);
-
-// How an error's text is shown: with a closing full stop when its last
-// character sorts after '.'.
-std::string WithClosingFullStop(std::string_view text);
 
 inline constexpr std::string_view kIniNotFound =
     "\"Morrowind.ini\" no encontrado, asegúrese de que está en el mismo directorio que este programa";

@@ -314,7 +314,7 @@ void TMainForm::RunCommands(const std::vector<std::function<void(MessageDisplay&
         ShowOffers();
         throw;  // the error box, as ever
       }
-      display.said = messages::WithClosingFullStop(e.what());
+      display.said = text::WithClosingFullStop(e.what());
       failed = true;
     }
     if (!display.said.empty()) report.append(report.empty() ? "" : "\n\n").append(display.said);

@@ -25,6 +25,7 @@
 #include "support/TestFiles.h"
 #include "translation/Commands.h"
 #include "translation/FolderTurn.h"
+#include "text/TextLines.h"
 #include "translation/Messages.h"
 #include "translation/Translate.h"
 #include "ui/Main.h"
@@ -527,7 +528,7 @@ inline void CheckBusyFolder(const ClickControl& click, WhileWaiting then) {
     EXPECT_LT(took, std::chrono::seconds(15)) << "giving up did not end the wait";
   } else {
     ASSERT_EQ(seen.dialogs.size(), 1u);
-    EXPECT_EQ(seen.dialogs[0].text, messages::WithClosingFullStop(messages::FolderBusy("Morrowind.ini", FolderWait())));
+    EXPECT_EQ(seen.dialogs[0].text, text::WithClosingFullStop(messages::FolderBusy("Morrowind.ini", FolderWait())));
     EXPECT_TRUE(seen.dialogs[0].stopIcon);
   }
   EXPECT_EQ(ReadBytes(game / "Morrowind.ini"), original);
