@@ -1,6 +1,9 @@
 #pragma once
-// Reads a value back the way the game does, to check what the writer left:
-// first section of the name, first key of the name, case and blanks ignored.
+// Reads a value back, to check what the writer left, in the plainest way, not
+// the game's (text/IniEdit.h has that): first section of the name, first key
+// of the name, case and blanks ignored; but a section's name ends at its
+// first ']', lines end at "\n" alone (a '\r' just before it dropped, a lone
+// '\r' ends nothing) and a byte-order mark is part of the first line.
 
 #include <optional>
 #include <sstream>
