@@ -428,16 +428,107 @@ TEST(GameSearch, FollowsTheXdgAndWineVariables) {
   EXPECT_EQ(FindGames(home.Places()).folders(), (Strings{steam, heroic, wine, openmw}));
 }
 
-// A file past the size the search reads is read only that far: a data line
-// beyond it is not seen, and the search stays quick and small.
-TEST(GameSearch, ReadsNoMoreOfAFileThanItsLimit) {
+// A file past the size the search reads is read only that far: an entry
+// beyond it is not seen, and the search stays quick and small; the same
+// entry after a little padding is. One row for each file a source reads,
+// padded in a way its format skips.
+struct LimitCase {
+  const char* name;
+  std::size_t limit;
+  // Lays out the home with the game's entry after `padding` bytes; returns
+  // the game's folder.
+  std::function<std::string(const Home&, std::size_t padding)> lay;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(ReadLimit, AnEntryPastTheLimitIsNotSeen) {
+  const LimitCase& c = GetParam();
+  {
+    const Home home;
+    c.lay(home, c.limit);
+    EXPECT_TRUE(FindGames(home.Places()).games.empty()) << "read past " << c.limit << " bytes";
+  }
   const Home home;
-  const std::string game = home.Game("juego");
-  home.Write(".config/openmw/openmw.cfg", std::string(20 << 20, '#') + "\ndata=\"" + game + "/Data Files\"\n");
-  EXPECT_TRUE(FindGames(home.Places()).games.empty());
-  home.Write(".config/openmw/openmw.cfg", "#\ndata=\"" + game + "/Data Files\"\n");
+  const std::string game = c.lay(home, 1000);
   EXPECT_EQ(FindGames(home.Places()).folders(), Strings{game});
 }
+
+// Comment lines of `bytes` in all, each shorter than the longest line read.
+std::string CommentLines(const char* mark, std::size_t bytes) {
+  std::string lines;
+  while (lines.size() < bytes) lines.append(mark).append(std::string(999, 'x')).append("\n");
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFile, ReadLimit,
+    ::testing::Values(
+        LimitCase{"SteamLibraryList", 1 << 20,
+                  [](const Home& home, std::size_t padding) {
+                    home.Write(".local/share/Steam/steamapps/libraryfolders.vdf",
+                               CommentLines("//", padding) + "\"libraryfolders\" { \"1\" \"" + home / "lib" + "\" }");
+                    return home.SteamGame("lib");
+                  }},
+        LimitCase{"SteamManifest", 1 << 20,
+                  [](const Home& home, std::size_t padding) {
+                    const std::string game = home.SteamGame(".local/share/Steam");
+                    home.Write(".local/share/Steam/steamapps/appmanifest_22320.acf",
+                               CommentLines("//", padding) + "\"AppState\" { \"installdir\" \"Morrowind\" }");
+                    return game;
+                  }},
+        LimitCase{"SteamOldConfig", 16 << 20,
+                  [](const Home& home, std::size_t padding) {
+                    home.Write(".local/share/Steam/config/config.vdf",
+                               CommentLines("//", padding) +
+                                   "\"InstallConfigStore\" { \"Software\" { \"Valve\" { \"Steam\" { "
+                                   "\"BaseInstallFolder_1\" \"" + home / "lib" + "\" } } } }");
+                    return home.SteamGame("lib");
+                  }},
+        LimitCase{"HeroicList", 16 << 20,
+                  [](const Home& home, std::size_t padding) {
+                    home.Write(".config/heroic/gog_store/installed.json",
+                               std::string(padding, ' ') + R"([{"appName":"1435828767","install_path":")" +
+                                   home / "gog" + R"("}])");
+                    return home.Game("gog");
+                  }},
+        LimitCase{"WineRegistry", 64 << 20,
+                  [](const Home& home, std::size_t padding) {
+                    Prefix(home, ".wine", "");
+                    home.Write(".wine/system.reg", "WINE REGISTRY Version 2\n" + CommentLines(";;", padding) +
+                                                       "[Software\\\\Bethesda Softworks\\\\Morrowind]\n"
+                                                       "\"Installed Path\"=\"C:\\\\M\"\n");
+                    return home.Game(".wine/drive_c/M");
+                  }},
+        LimitCase{"XboxGamingRoot", 64 << 10,
+                  [](const Home& home, std::size_t padding) {
+                    Prefix(home, ".wine", "");
+                    home.Link(".wine/dosdevices/d:", home / "d");
+                    // Folders that do not exist, then the one that does.
+                    const std::size_t junk = padding / 4;
+                    std::string file = "RGBX"s + std::string(1, static_cast<char>((junk + 1) & 0xFF)) +
+                                       std::string(1, static_cast<char>(((junk + 1) >> 8) & 0xFF)) + "\0\0"s;
+                    for (std::size_t i = 0; i < junk; ++i) file += "x\0\0\0"s;
+                    for (const char c : std::string("XboxGames")) file.append({c, '\0'});
+                    home.Write("d/.GamingRoot", file + "\0\0"s);
+                    return home.Game("d/XboxGames/The Elder Scrolls III- Morrowind (PC)/Content/Morrowind GOTY English");
+                  }},
+        LimitCase{"LutrisGameFile", 1 << 20,
+                  [](const Home& home, std::size_t padding) {
+                    Prefix(home, "prefijo", "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\M\"\n");
+                    home.Write(".config/lutris/games/morrowind.yml",
+                               CommentLines("#", padding) + "game:\n  prefix: " + home / "prefijo" + "\n");
+                    return home.Game("prefijo/drive_c/M");
+                  }},
+        LimitCase{"OpenMwConfig", 16 << 20,
+                  [](const Home& home, std::size_t padding) {
+                    home.Write(".config/openmw/openmw.cfg",
+                               CommentLines("#", padding) + "data=\"" + home / "juego/Data Files" + "\"\n");
+                    return home.Game("juego");
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A source that never answers (a registry read that hangs, as a disk that
 // stops answering would) holds up no other: the search ends when its wait
