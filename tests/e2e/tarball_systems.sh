@@ -31,7 +31,8 @@ system() {
   local suite=$1 archive="$cache/$1-$(printf '%s' "$from_system" | sha256sum | cut -c1-12).tar"
   if [ ! -f "$archive" ]; then
     echo "making Debian $suite with debootstrap (once; kept in $cache)"
-    debootstrap --variant=minbase --include="$from_system" "$suite" "$work/make-$suite" \
+    # A mirror that stops answering ends the test, not the whole run.
+    timeout 900 debootstrap --variant=minbase --include="$from_system" "$suite" "$work/make-$suite" \
       http://deb.debian.org/debian >"$work/debootstrap-$suite.log" 2>&1 ||
       { tail -n 20 "$work/debootstrap-$suite.log"; fail "debootstrap $suite"; }
     rm -f "$work/make-$suite"/var/cache/apt/archives/*.deb
