@@ -4,6 +4,7 @@
 // Where other programs keep their files is theirs to say (search/,
 // translation/OpenMwConfig.h).
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ std::string UserFolderPath(UserFolder folder);
 
 // An environment variable's text; nothing when it is unset or empty.
 std::optional<std::string> EnvironmentValue(const char* name);
+
+// A wait in milliseconds that an environment variable gives (tests and slow
+// machines set them), a day at most: any longer means "wait", and a deadline
+// that far ahead would overflow the clock. Nothing when it is unset or not a
+// whole number of milliseconds.
+std::optional<std::chrono::milliseconds> EnvironmentWait(const char* name);
 
 // The copy of `path` that Windows keeps in the user's VirtualStore folder
 // when it exists and this program would not see it: a 32-bit program

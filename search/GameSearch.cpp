@@ -1,7 +1,5 @@
 #include "search/GameSearch.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <utility>
@@ -118,18 +116,6 @@ std::shared_ptr<Outcome> Start(const Task& task) {
   return outcome;
 }
 
-// How long the sources have: VELTHANE_SEARCH_WAIT_MS says (a benchmark, or
-// a machine too slow for a second), a day at most, else a second.
-std::chrono::milliseconds SearchWait() {
-  if (const auto wait = platform::EnvironmentValue("VELTHANE_SEARCH_WAIT_MS")) {
-    char* end = nullptr;
-    const long long ms = std::strtoll(wait->c_str(), &end, 10);
-    constexpr long long kLongest = 24LL * 60 * 60 * 1000;
-    if (end != wait->c_str() && *end == '\0' && ms >= 0) return std::chrono::milliseconds(std::min(ms, kLongest));
-  }
-  return std::chrono::seconds(1);
-}
-
 }  // namespace
 
 std::vector<std::string> GameSearch::folders() const {
@@ -151,7 +137,8 @@ SearchPlaces SystemSearchPlaces() {
   places.bottlesFolders = BottlesFolders();
   places.openmwConfigs = OpenMwConfigPlaces();
   if (platform::HasRegistry()) places.registry = platform::ReadRegistryText;
-  places.wait = SearchWait();
+  // VELTHANE_SEARCH_WAIT_MS: a benchmark, or a machine too slow for a second.
+  places.wait = platform::EnvironmentWait("VELTHANE_SEARCH_WAIT_MS").value_or(std::chrono::seconds(1));
   return places;
 }
 

@@ -47,15 +47,7 @@ std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini) {
 }  // namespace
 
 std::chrono::milliseconds FolderWait() {
-  if (const char* wait = std::getenv("VELTHANE_FOLDER_WAIT_MS")) {
-    char* end = nullptr;
-    const long long ms = std::strtoll(wait, &end, 10);
-    // At most a day: any longer means "wait", and a deadline that far ahead
-    // would overflow the clock and end the wait at once.
-    constexpr long long kLongest = 24LL * 60 * 60 * 1000;
-    if (end != wait && *end == '\0' && ms >= 0) return std::chrono::milliseconds(std::min(ms, kLongest));
-  }
-  return std::chrono::seconds(30);
+  return platform::EnvironmentWait("VELTHANE_FOLDER_WAIT_MS").value_or(std::chrono::seconds(30));
 }
 
 TranslateOutcome Translate(MessageDisplay& display) {
