@@ -33,14 +33,26 @@ xvfb_stop() {
   xvfb_pid=""
 }
 
-# wm_start: openbox on the display, once it manages windows (10 s at most);
-# sets wm_pid.
+# wm_start: openbox on the display, once it has finished starting (10 s at
+# most); sets wm_pid. Openbox names itself on the root window early in its
+# start, before it reads its theme and answers clients: a window made in
+# between waits for answers it only gets later. Its --startup command runs
+# once it is ready, so that is what is waited for.
 wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wm_start() {
-  local i
-  openbox >/dev/null 2>&1 &
+  local i ready
+  ready=$(mktemp -u)
+  openbox --sm-disable --startup "touch '$ready'" >/dev/null 2>&1 &
   wm_pid=$!
-  for i in $(seq 100); do wm_running && return 0; sleep 0.1; done
+  for i in $(seq 100); do
+    if [ -e "$ready" ] && wm_running; then
+      rm -f "$ready"
+      return 0
+    fi
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$ready"
   return 1
 }
 

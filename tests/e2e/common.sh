@@ -75,7 +75,7 @@ mkdir -p "$game"
 cp "$fixture" "$game/Morrowind.ini"
 xvfb_start || fail "Xvfb did not start"
 
-# start_window_manager: openbox on the private Xvfb, once it manages windows.
+# start_window_manager: openbox on the private Xvfb, once it is ready.
 start_window_manager() { wm_start || fail "openbox did not start"; }
 
 # form_value CONTROL KEY: a number from the window description (ui/Main.form),
