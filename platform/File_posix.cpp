@@ -89,10 +89,19 @@ std::optional<Place> Locate(const std::string& path, bool followLinks) {
   // Each link is read and followed relative to the folder that holds it, so
   // no full path is ever built: a long path or a folder above that the user
   // may not search does not stop it, and a link is never taken for the file.
+  std::optional<uid_t> linkedBy;  // another user whose link was followed
   for (int hop = 0; hop < 40; ++hop) {
     struct stat st {};
-    if (::fstatat(place.folder.get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
-      return place;  // what is there (or why not) is for Inspect to say
+    const bool there = ::fstatat(place.folder.get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!there || !S_ISLNK(st.st_mode)) {
+      // What is there (or why not) is for Inspect to say; but a file reached
+      // through another user's link must be one that user may write (their
+      // own, or any, for root), or the link would lend them this user's
+      // rights (root's, in a player's folder): the write to a file they may
+      // not write, the backup's copy of one they may not read.
+      if (linkedBy && *linkedBy != 0 && there && st.st_uid != *linkedBy) return std::nullopt;
+      return place;
+    }
     // The kernel's rule for links (protected_symlinks), which resolving them
     // here would bypass: a link is followed only when it belongs to whoever
     // runs the program or to the folder's owner. Otherwise someone who may
@@ -100,6 +109,10 @@ std::optional<Place> Locate(const std::string& path, bool followLinks) {
     struct stat folder {};
     if (::fstat(place.folder.get(), &folder) != 0) return std::nullopt;
     if (st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) return std::nullopt;
+    if (st.st_uid != ::geteuid()) {
+      if (linkedBy && *linkedBy != st.st_uid) return std::nullopt;  // two others' links: no owner to trust
+      linkedBy = st.st_uid;
+    }
     const std::string target = ReadLink(place, static_cast<std::size_t>(st.st_size));
     if (target.empty()) return std::nullopt;
     auto [targetFolder, targetName] = SplitPath(target);
@@ -289,6 +302,84 @@ std::optional<std::string> FinalPath(const std::string& path) {
 }
 
 }  // namespace sys
+
+namespace {
+
+#ifdef __linux__
+// Whether a process this user may look at holds the file (device, inode)
+// open for writing: each open file under /proc/PID/fd is the file itself,
+// and /proc/PID/fdinfo gives the flags it was opened with.
+bool OpenForWritingInProc(dev_t device, ino_t inode) {
+  DIR* processes = ::opendir("/proc");
+  if (!processes) return false;
+  const std::string self = std::to_string(::getpid());
+  bool held = false;
+  while (!held) {
+    const dirent* process = ::readdir(processes);
+    if (!process) break;
+    const std::string pid = process->d_name;
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
+    const int files = ::open(("/proc/" + pid + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (files < 0) continue;  // another user's, or gone
+    DIR* list = ::fdopendir(files);
+    if (!list) {
+      ::close(files);
+      continue;
+    }
+    while (const dirent* entry = ::readdir(list)) {
+      struct stat st {};
+      if (entry->d_name[0] == '.' || ::fstatat(files, entry->d_name, &st, 0) != 0 || st.st_dev != device ||
+          st.st_ino != inode)
+        continue;
+      std::string info;
+      ReadFileStart("/proc/" + pid + "/fdinfo/" + entry->d_name, 4096, info);
+      const std::size_t at = info.find("flags:");
+      if (at == std::string::npos) continue;
+      const unsigned long flags = std::strtoul(info.c_str() + at + 6, nullptr, 8);
+      if ((flags & O_ACCMODE) != O_RDONLY) {
+        held = true;
+        break;
+      }
+    }
+    ::closedir(list);
+  }
+  ::closedir(processes);
+  return held;
+}
+#endif
+
+}  // namespace
+
+bool HeldForWriting(const std::string& path) {
+#ifdef __linux__
+  const auto place = sys::Locate(path, true);
+  if (!place) return false;
+  const sys::Handle file(
+      ::openat(place->folder.get(), place->name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (!file || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // A lease that is broken while held is announced with SIGIO, whose
+  // default is to end the process; this one is let go at once, but a writer
+  // may come in between.
+  static const bool quiet = [] {
+    struct sigaction now {};
+    if (::sigaction(SIGIO, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) ::signal(SIGIO, SIG_IGN);
+    return true;
+  }();
+  (void)quiet;
+  if (::fcntl(file.get(), F_SETLEASE, F_RDLCK) == 0) {
+    ::fcntl(file.get(), F_SETLEASE, F_UNLCK);
+    return false;
+  }
+  if (errno == EAGAIN) return true;
+  // Not the owner (root in a player's folder without CAP_LEASE, another
+  // user's file), or a file system without leases (NFS, FUSE).
+  return OpenForWritingInProc(st.st_dev, st.st_ino);
+#else
+  (void)path;
+  return false;
+#endif
+}
 
 std::optional<std::string> ResolvedPath(const std::string& path) { return sys::FinalPath(path); }
 

@@ -302,6 +302,52 @@ TEST(LinkedFile, ThatAnotherUserPutInASharedFolderIsNotFollowedByRoot) {
   EXPECT_EQ(ListFolder(folder / "rootonly"), Names{"notes.txt"});
 }
 
+// Root in a player's own folder (the kernel would follow the player's link
+// there): the link leads on only to a file the player may write. Root's own
+// file behind it is neither written nor copied into a backup the player
+// could read; the player's own file is translated as usual.
+struct PlayersLinkCase {
+  const char* name;
+  bool targetIsPlayers;
+};
+
+void PrintTo(const PlayersLinkCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayersLinkFollowedByRoot : public ::testing::TestWithParam<PlayersLinkCase> {};
+
+TEST_P(PlayersLinkFollowedByRoot, LeadsOnlyToAFileThePlayerMayWrite) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root, and another user";
+  ScratchFolder folder;
+  fs::create_directory(folder / "elsewhere");
+  WriteBytes(folder / "elsewhere" / "target.ini", kIni);
+  fs::permissions(folder / "elsewhere" / "target.ini", fs::perms::owner_read | fs::perms::owner_write);
+  if (GetParam().targetIsPlayers) {
+    ASSERT_EQ(::chown((folder / "elsewhere" / "target.ini").c_str(), kNobody, kNobody), 0);
+  }
+  fs::create_directory(folder / "game");
+  ASSERT_EQ(::chown((folder / "game").c_str(), kNobody, kNobody), 0);
+  fs::create_symlink("../elsewhere/target.ini", folder / "game" / "Morrowind.ini");
+  ASSERT_EQ(::lchown((folder / "game" / "Morrowind.ini").c_str(), kNobody, kNobody), 0);
+
+  const auto result = RunProcess(test::CliProgram(), {}, folder / "game");
+
+  if (GetParam().targetIsPlayers) {
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(ReadBytes(folder / "elsewhere" / "target.ini"), kIni);
+    EXPECT_EQ(ListFolder(folder / "game"), (Names{"Morrowind.bak", "Morrowind.ini"}));
+  } else {
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_EQ(ReadBytes(folder / "elsewhere" / "target.ini"), kIni);
+    EXPECT_EQ(ListFolder(folder / "game"), Names{"Morrowind.ini"});
+  }
+  EXPECT_EQ(ListFolder(folder / "elsewhere"), Names{"target.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayersLinkFollowedByRoot,
+                         ::testing::Values(PlayersLinkCase{"ToRootsOwnFile", false},
+                                           PlayersLinkCase{"ToThePlayersOwnFile", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The program says the file is not there (it is not: only a link to it);
 // the writer, given it anyway, refuses it as a write error.
 TEST(LinkedFile, ThatLeadsNowhereIsNotFoundAndStaysALink) {
