@@ -168,6 +168,15 @@ void RemoveStaleTemporaries(const std::string& path);
 // Programs call it once at start.
 void ReportFileLimitsAsErrors();
 
+// True when another process has the file that `path` names (links
+// followed) open for writing now: a program still saving it. Windows says
+// so when a reader that denies writers is refused. Linux says so when a read
+// lease cannot be had (the kernel refuses one while anyone holds the file
+// open for writing); where leases are not for this user or file system, the
+// processes' open files under /proc are looked at, as far as this user may
+// see them. False when nobody does, or the system cannot tell.
+bool HeldForWriting(const std::string& path);
+
 // The full path of what `path` names with every link resolved; nothing when
 // it does not exist.
 std::optional<std::string> ResolvedPath(const std::string& path);

@@ -285,6 +285,16 @@ std::optional<std::string> FinalPath(const std::string& path) {
 
 }  // namespace sys
 
+bool HeldForWriting(const std::string& path) {
+  // A reader that lets others read but not write is refused while any
+  // handle with write access is open: the way Windows keeps them apart.
+  HANDLE handle = ::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;
+  ::CloseHandle(handle);
+  return false;
+}
+
 std::optional<std::string> ResolvedPath(const std::string& path) {
   auto resolved = sys::FinalPath(path);
   // "\\?\C:\..." -> "C:\..."; a network path keeps its long form.

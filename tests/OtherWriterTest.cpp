@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "support/TestFiles.h"
@@ -125,6 +126,110 @@ TEST(AnotherProgramSaving, TheBackupIsNeverAHalfFile) {
   EXPECT_EQ(edited.Backup("./Morrowind.bak"), platform::CopyOutcome::Copied);
 
   EXPECT_EQ(ReadBytes(folder / "Morrowind.bak"), kOriginal);
+}
+
+// A program still saving: it has written part of the file and holds it
+// open for writing while it pauses, then writes the rest. However long the
+// pause, whatever time the half file shows (an old one it stamped, whole
+// seconds as some file systems keep), the run waits for the whole file:
+// the basis, the backup and the edit are all of it.
+struct PausedWriterCase {
+  const char* name;
+  int pauseMs;
+  bool stampsAnOldWholeSecondTime;
+};
+
+void PrintTo(const PausedWriterCase& c, std::ostream* os) { *os << c.name; }
+
+class AProgramStillSaving : public ::testing::TestWithParam<PausedWriterCase> {};
+
+TEST_P(AProgramStillSaving, IsWaitedForUntilItLetsGo) {
+  const PausedWriterCase& c = GetParam();
+  ScratchFolder folder;
+  const fs::path file = folder / "Morrowind.ini";
+  WriteBytes(file, kOriginal);
+  const std::string whole = kTheirs + std::string(8000, ';') + "\r\n";
+  std::promise<void> halfWritten;
+  std::thread writer([&] {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(whole.data(), 4096);
+    out.flush();
+    if (c.stampsAnOldWholeSecondTime)
+      fs::last_write_time(file, std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) -
+                                    std::chrono::hours(1));
+    halfWritten.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+    out.write(whole.data() + 4096, static_cast<std::streamsize>(whole.size() - 4096));
+  });
+  halfWritten.get_future().wait();
+
+  EditedFile edited("./Morrowind.ini", IsSingleByteText, false);
+  int waits = 0;
+  edited.WaitForWriters(std::chrono::seconds(10), [&] { ++waits; });
+  const EditedFile::Opened opened = edited.Open();
+  writer.join();
+
+  ASSERT_EQ(opened, EditedFile::Opened::Ready);
+  EXPECT_GT(waits, 0);
+  EXPECT_EQ(edited.Backup("./Morrowind.bak"), platform::CopyOutcome::Copied);
+  EXPECT_EQ(ReadBytes(folder / "Morrowind.bak"), whole);
+  EXPECT_TRUE(edited.Edit([](std::string_view content) {
+    return std::optional<std::vector<TextEdit>>({PlanIniWrite(content, "A", "k", "new")});
+  }));
+  EXPECT_EQ(ReadBytes(file), "[A]\r\nx=2\r\nk=new" + whole.substr(kTheirs.find("\r\n; the")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AProgramStillSaving,
+                         ::testing::Values(PausedWriterCase{"TwentyMillisecondsWithWholeSecondTimes", 20, true},
+                                           PausedWriterCase{"FourHundredMilliseconds", 400, false},
+                                           PausedWriterCase{"ASecondAndAHalf", 1500, false},
+                                           PausedWriterCase{"FourHundredMillisecondsUnderAnOldTime", 400, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A save that closes the file between its parts, on a file system that
+// keeps whole seconds: the half file looks up to a second old the moment it
+// is written, so it is watched for longer than that, and the rest is seen.
+TEST(AProgramStillSaving, ThatClosesTheFileMidSaveIsWatchedPastTheClockStep) {
+  ScratchFolder folder;
+  const fs::path file = folder / "Morrowind.ini";
+  SaveInPlace(file, kTheirs.substr(0, kTheirs.size() / 2));
+  fs::last_write_time(file, std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()));
+  std::thread rest([file] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    SaveInPlace(file, kTheirs);
+  });
+
+  EditedFile edited("./Morrowind.ini", IsSingleByteText, false);
+  const EditedFile::Opened opened = edited.Open();
+  rest.join();
+
+  ASSERT_EQ(opened, EditedFile::Opened::Ready);
+  std::string basis;
+  EXPECT_TRUE(edited.Edit([&](std::string_view content) {
+    basis = content;
+    return std::optional<std::vector<TextEdit>>(std::vector<TextEdit>{});
+  }));
+  EXPECT_EQ(basis, kTheirs);
+}
+
+// One that never lets go within the wait: nothing is read as a basis, the
+// waiting is heard, and the file is left to it.
+TEST(AProgramStillSaving, ThatNeverLetsGoLeavesTheFileAlone) {
+  ScratchFolder folder;
+  const fs::path file = folder / "Morrowind.ini";
+  WriteBytes(file, kOriginal);
+  std::ofstream holder(file, std::ios::binary | std::ios::app);
+  ASSERT_TRUE(holder);
+
+  EditedFile edited("./Morrowind.ini", IsSingleByteText, false);
+  int waits = 0;
+  edited.WaitForWriters(std::chrono::milliseconds(300), [&] { ++waits; });
+
+  EXPECT_EQ(edited.Open(), EditedFile::Opened::Busy);
+  EXPECT_GT(waits, 0);
+  holder.close();
+  EXPECT_EQ(ReadBytes(file), kOriginal);
+  EXPECT_EQ(test::ListFolder(folder.path()), std::vector<std::string>{"Morrowind.ini"});
 }
 
 }  // namespace

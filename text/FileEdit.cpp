@@ -24,6 +24,13 @@ constexpr std::size_t kSpare = 16 * 1024;
 constexpr std::chrono::milliseconds kSettle{250};
 constexpr std::chrono::milliseconds kEmptyWait{1000};
 
+// How long a version must have stood still: a quarter of a second, and the
+// file system's clock step more where its times are whole seconds (FAT
+// keeps two): there a write just now may look that much older.
+std::chrono::milliseconds SettleTime(const platform::FileTime& modified) {
+  return kSettle + (modified.nanoseconds == 0 ? std::chrono::milliseconds(2000) : std::chrono::milliseconds(0));
+}
+
 bool InOrder(const std::vector<TextEdit>& edits, std::size_t size) {
   std::size_t at = 0;
   for (const TextEdit& edit : edits) {
@@ -41,6 +48,7 @@ EditedFile::EditedFile(std::string path, ContentCheck acceptable, bool mayBeEmpt
 EditedFile::Opened EditedFile::ReadBasis() {
   const auto start = Clock::now();
   std::optional<Clock::time_point> emptySince;  // empty at every read since then
+  bool held = false;                            // another program had it open for writing
   for (;;) {
     platform::FileContent file;
     switch (platform::ReadWholeFile(path_, file, kSpare)) {
@@ -53,8 +61,9 @@ EditedFile::Opened EditedFile::ReadBasis() {
     }
     // Watch this version until it has stood still long enough: by its time
     // (a file written a while ago) or by watching it (a time that cannot be
-    // trusted, in the future say). An empty file that may not be empty is
-    // waited for until it fills, for a moment.
+    // trusted, in the future say), and until nobody holds it open for
+    // writing. An empty file that may not be empty is waited for until it
+    // fills, for a moment.
     const auto seen = Clock::now();
     const bool empty = file.bytes.empty() && !mayBeEmpty_;
     if (!empty) {
@@ -65,12 +74,19 @@ EditedFile::Opened EditedFile::ReadBasis() {
     for (;;) {
       const auto now = Clock::now();
       if (empty && now - *emptySince >= kEmptyWait) return Opened::Empty;
+      const auto settle = SettleTime(file.version.modified);
       const auto age = platform::Age(file.version.modified);
-      if (!empty && ((age && *age >= kSettle) || now - seen >= kSettle)) {
-        basis_ = std::move(file);
-        return Opened::Ready;
+      if (!empty && ((age && *age >= settle) || now - seen >= settle)) {
+        held = platform::HeldForWriting(path_);
+        if (!held) {
+          basis_ = std::move(file);
+          return Opened::Ready;
+        }
+        if (now - start >= writerWait_) return Opened::Busy;
+        if (waiting_) waiting_();
+      } else if (now - start >= (held ? writerWait_ : kNeverStill)) {
+        return held ? Opened::Busy : Opened::Failed;
       }
-      if (now - start >= kNeverStill) return Opened::Failed;
       std::this_thread::sleep_for(kPoll);
       if (platform::VersionOf(path_) != file.version) break;  // changed again: read it again
     }

@@ -2,10 +2,14 @@
 // Edits of a text file made the safe way, shared by the INI writer and the
 // OpenMW configuration writer. What an EditedFile promises:
 // - a basis (the content edits are planned on) is never another program's
-//   save in progress: a file changed less than a quarter of a second ago is
-//   watched until it has stood still that long, and an empty file that must
-//   not be empty is waited for a moment, then refused. (A program that stalls
-//   mid-save for longer cannot be told from one that has finished.)
+//   save in progress: a file that another process holds open for writing
+//   is waited for until it lets go (platform::HeldForWriting); a file
+//   changed less than a quarter of a second ago, as far as the file system's
+//   clock can tell (one that keeps whole seconds is given two more), is
+//   watched until it has stood still that long; and an empty file that must
+//   not be empty is waited for a moment, then refused. (A program that
+//   closes the file mid-save and stalls for longer cannot be told from one
+//   that has finished.)
 // - each edit is written in one atomic replacement (File.h), provided the
 //   file still holds the basis; otherwise it is read again (as above) and
 //   planned again, a few times at most, and never on a basis much smaller
@@ -48,10 +52,19 @@ class EditedFile {
     Refused,  // the check refused its content, or it cannot be replaced here
               // (an owner that cannot be kept, a folder that keeps its names)
     ReadOnly, // the file is read-only
+    Busy,     // another program held it open for writing all the while
     Failed,   // it could not be read, or never stood still
   };
 
   EditedFile(std::string path, ContentCheck acceptable, bool mayBeEmpty);
+
+  // How long to wait for another program that holds the file open for
+  // writing (3 s unless told), and what to call now and then meanwhile: a
+  // window answers its events there, and may end the wait by throwing.
+  void WaitForWriters(std::chrono::milliseconds limit, std::function<void()> waiting) {
+    writerWait_ = limit;
+    waiting_ = std::move(waiting);
+  }
 
   // Reads the first basis and checks that the file can be edited. Nothing
   // is written.
@@ -80,6 +93,8 @@ class EditedFile {
   platform::FileContent basis_;
   bool open_ = false;
   std::uint64_t firstSize_ = 0;  // the size of the first basis
+  std::chrono::milliseconds writerWait_{3000};
+  std::function<void()> waiting_;
 };
 
 // One whole edit of the existing file `path`, as an EditedFile makes it.

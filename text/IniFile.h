@@ -46,6 +46,10 @@ class TIniFile {
   // Reads the file before any write, and says whether it can be written
   // (see EditedFile::Open). Writes open it themselves otherwise.
   EditedFile::Opened Open() { return file_.Open(); }
+  // See EditedFile::WaitForWriters.
+  void WaitForWriters(std::chrono::milliseconds limit, std::function<void()> waiting) {
+    file_.WaitForWriters(limit, std::move(waiting));
+  }
   // A backup copy of the file as opened; see EditedFile::Backup.
   platform::CopyOutcome Backup(const std::string& to) { return file_.Backup(to); }
 

@@ -29,13 +29,16 @@ bool IsText(std::string_view content) { return content.find('\0') == std::string
 // Opens the file to be translated. A read-only one is backed up all the
 // same (as Morrowind.ini is), then not written; any other that cannot be
 // written gets no backup.
-void OpenForTranslation(EditedFile& file, const std::string& backupPath) {
+void OpenForTranslation(EditedFile& file, const std::string& backupPath, MessageDisplay& display) {
+  WaitForWriters(file, file.Path(), display);
   switch (file.Open()) {
     case EditedFile::Opened::Ready:
       return;
     case EditedFile::Opened::ReadOnly:
       file.Backup(backupPath);
       WriteFailed(file.Path());
+    case EditedFile::Opened::Busy:
+      FileStayedBusy(file.Path());
     default:
       WriteFailed(file.Path());
   }
@@ -86,7 +89,7 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
   return RunInTurn<CommandOutcome>(configPath, configPath, display, [&]() -> Said<CommandOutcome> {
     if (!platform::FileExists(configPath)) return {CommandOutcome::FileNotFound, messages::FileNotFound(configPath)};
     EditedFile file(configPath, IsText, true);
-    OpenForTranslation(file, backupPath);
+    OpenForTranslation(file, backupPath, display);
     const platform::CopyOutcome backup = file.Backup(backupPath);
     std::vector<FallbackSetting> settings;
     for (const TranslationRow& row : TranslationTable())
@@ -106,11 +109,14 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
     if (!IsIniBackup(*backup))
       return {CommandOutcome::NoBackup, messages::BackupNotValid("Morrowind.bak", "Morrowind.ini")};
     TIniFile ini(kIni);
+    WaitForWriters(ini, "Morrowind.ini", display);
     switch (ini.Open()) {
       case EditedFile::Opened::Ready:
         break;
       case EditedFile::Opened::Empty:
         return {CommandOutcome::FileNotFound, std::string(messages::kIniEmpty)};
+      case EditedFile::Opened::Busy:
+        FileStayedBusy("Morrowind.ini");
       default:
         WriteFailed(kIni);
     }
@@ -138,7 +144,15 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
     if (!backup) return {CommandOutcome::NoBackup, messages::NoBackup(backupPath)};
     if (!IsText(*backup)) return {CommandOutcome::NoBackup, messages::BackupNotValid(backupPath, configPath)};
     EditedFile file(configPath, IsText, true);
-    if (file.Open() != EditedFile::Opened::Ready) WriteFailed(configPath);
+    WaitForWriters(file, configPath, display);
+    switch (file.Open()) {
+      case EditedFile::Opened::Ready:
+        break;
+      case EditedFile::Opened::Busy:
+        FileStayedBusy(configPath);
+      default:
+        WriteFailed(configPath);
+    }
     std::vector<std::string> keys;
     for (const TranslationRow& row : TranslationTable()) keys.push_back(FallbackKey(row.section, row.key));
     const std::vector<std::optional<std::string_view>> values = FallbackValues(*backup, keys);

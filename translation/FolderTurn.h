@@ -31,7 +31,7 @@ class FolderTurn {
   // `file`: the file's name as the player knows it, for the message.
   // `display` hears while the turn is awaited, and may give up.
   FolderTurn(const std::string& path, std::string_view file, MessageDisplay& display)
-      : wait_(FolderWait()), lock_(path, wait_, [&display] { return display.Waiting(); }) {
+      : wait_(FolderWait()), lock_(path, wait_, [&display] { return display.Waiting(messages::kWaiting); }) {
     switch (lock_.state()) {
       case platform::FolderLock::State::Cancelled:
         throw ERunCancelled();
@@ -49,6 +49,22 @@ class FolderTurn {
   std::chrono::milliseconds wait_;
   platform::FolderLock lock_;
 };
+
+// Makes `file` (an EditedFile or a TIniFile; `name` to the player) wait for
+// another program that holds it open for writing as long as for another
+// run, `display` told; a player who stops waiting ends the command with
+// ERunCancelled.
+template <class File>
+void WaitForWriters(File& file, std::string_view name, MessageDisplay& display) {
+  file.WaitForWriters(FolderWait(), [&display, text = messages::WriterWaiting(name)] {
+    if (!display.Waiting(text)) throw ERunCancelled();
+  });
+}
+
+// Another program kept `name` open for writing for the whole wait.
+[[noreturn]] inline void FileStayedBusy(std::string_view name) {
+  throw EIniFileException(messages::FileBusy(name, FolderWait()));
+}
 
 // What a command ends with: how it went, and what to tell the player.
 template <class Outcome>

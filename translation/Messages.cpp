@@ -72,13 +72,32 @@ std::string GameReadsAnotherCopy(std::string_view copy) {
       {{"copy", copy}});
 }
 
-std::string FolderBusy(std::string_view file, std::chrono::milliseconds waited) {
-  // Whole seconds, rounded up: a wait is never said to be shorter than it was.
+namespace {
+
+// Whole seconds, rounded up: a wait is never said to be shorter than it was.
+std::string Seconds(std::chrono::milliseconds waited) {
   const long long seconds = std::max<long long>(1, (waited.count() + 999) / 1000);
+  return std::to_string(seconds) + (seconds == 1 ? " segundo" : " segundos");
+}
+
+}  // namespace
+
+std::string FolderBusy(std::string_view file, std::chrono::milliseconds waited) {
   return Fill(
       "Tras {waited} de espera, otro Velthane sigue usando la carpeta donde está \"{file}\"; no se ha cambiado "
       "nada. Vuelva a intentarlo cuando termine",
-      {{"waited", std::to_string(seconds) + (seconds == 1 ? " segundo" : " segundos")}, {"file", file}});
+      {{"waited", Seconds(waited)}, {"file", file}});
+}
+
+std::string WriterWaiting(std::string_view file) {
+  return Fill("Otro programa está guardando \"{file}\"; esperando…", {{"file", file}});
+}
+
+std::string FileBusy(std::string_view file, std::chrono::milliseconds waited) {
+  return Fill(
+      "Tras {waited} de espera, otro programa sigue escribiendo en \"{file}\"; no se ha cambiado nada. Ciérrelo "
+      "o espere a que termine y vuelva a intentarlo",
+      {{"waited", Seconds(waited)}, {"file", file}});
 }
 
 std::string FileNotFound(std::string_view file) { return Fill("\"{file}\" no encontrado", {{"file", file}}); }

@@ -40,6 +40,12 @@ std::string GameReadsAnotherCopy(std::string_view copy);
 
 // Another run kept the folder of `file` for the whole wait, `waited` long.
 std::string FolderBusy(std::string_view file, std::chrono::milliseconds waited);
+// While another run holds the folder.
+inline constexpr std::string_view kWaiting = "Otro Velthane está usando esta carpeta; esperando…";
+// While another program holds `file` open for writing (saving it, say).
+std::string WriterWaiting(std::string_view file);
+// Another program held `file` open for writing for the whole wait.
+std::string FileBusy(std::string_view file, std::chrono::milliseconds waited);
 
 std::string FileNotFound(std::string_view file);
 std::string NoBackup(std::string_view backup);

@@ -21,7 +21,8 @@ namespace {
 // folder that keeps its names, an owner that cannot be kept) gets no backup:
 // a later translation, once it can be written, makes the one worth keeping.
 // Nothing for a file that stayed empty.
-std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini) {
+std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini, MessageDisplay& display) {
+  WaitForWriters(ini, "Morrowind.ini", display);
   switch (ini.Open()) {
     case EditedFile::Opened::Ready:
       break;
@@ -30,6 +31,8 @@ std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini) {
     case EditedFile::Opened::ReadOnly:
       ini.Backup(platform::InWorkingDirectory("Morrowind.bak"));
       WriteFailed(ini);
+    case EditedFile::Opened::Busy:
+      FileStayedBusy("Morrowind.ini");
     case EditedFile::Opened::Missing:  // gone since it was found
     case EditedFile::Opened::Refused:
     case EditedFile::Opened::Failed:
@@ -57,7 +60,7 @@ TranslateOutcome Translate(MessageDisplay& display) {
       return {TranslateOutcome::IniNotFound, std::string(messages::kIniNotFound)};
     if (const auto otherCopy = platform::VirtualStoreCopyOf(ini.FileName()))
       return {TranslateOutcome::GameReadsAnotherCopy, messages::GameReadsAnotherCopy(*otherCopy)};
-    const std::optional<platform::CopyOutcome> backup = WriteTable(ini);
+    const std::optional<platform::CopyOutcome> backup = WriteTable(ini, display);
     if (!backup) return {TranslateOutcome::IniEmpty, std::string(messages::kIniEmpty)};
     return {TranslateOutcome::Translated, messages::Translated(*backup)};
   });

@@ -18,10 +18,14 @@ class MessageDisplay {
  public:
   virtual ~MessageDisplay() = default;
   virtual void ShowMessage(const std::string& text) = 0;
-  // Called again and again while another run holds the folder: a window
-  // answers its events here and says it is waiting. False gives up: the
+  // Called again and again while another run holds the folder, or another
+  // program holds the file open for writing: a window answers its events
+  // here and shows `what` (which says what is awaited). False gives up: the
   // command then ends with ERunCancelled, nothing written.
-  virtual bool Waiting() { return true; }
+  virtual bool Waiting(std::string_view what) {
+    (void)what;
+    return true;
+  }
 };
 
 // The player stopped waiting for another run; nothing was written.

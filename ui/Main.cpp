@@ -24,7 +24,7 @@ class TMainForm::Display : public MessageDisplay {
  public:
   explicit Display(TMainForm& form) : form_(form) {}
   void ShowMessage(const std::string& text) override { said = text; }
-  bool Waiting() override { return form_.Waiting(); }
+  bool Waiting(std::string_view what) override { return form_.Waiting(what); }
   std::string said;
 
  private:
@@ -45,7 +45,7 @@ class NamingFolder : public MessageDisplay {
  public:
   NamingFolder(MessageDisplay& inner, std::string folder) : inner_(inner), folder_(std::move(folder)) {}
   void ShowMessage(const std::string& text) override { inner_.ShowMessage(messages::InGameFolder(text, folder_)); }
-  bool Waiting() override { return inner_.Waiting(); }
+  bool Waiting(std::string_view what) override { return inner_.Waiting(what); }
 
  private:
   MessageDisplay& inner_;
@@ -327,16 +327,18 @@ void TMainForm::RunCommands(const std::vector<std::function<void(MessageDisplay&
   ShowMessage(report);
 }
 
-bool TMainForm::Waiting() {
+bool TMainForm::Waiting(std::string_view what) {
   if (!waiting_) {
     waiting_ = true;
     cancelled_ = false;
     hint_ = Panel2->Caption;
     exitCaption_ = Button1->Caption;
-    Panel2->Caption = messages::kWaiting;
     Button1->Caption = messages::kCancel;
     for (TControl* control : std::initializer_list<TControl*>{Traducir, Carpeta, OpenMw, Deshacer})
       control->Enabled = false;
+  }
+  if (Panel2->Caption != what) {
+    Panel2->Caption = std::string(what);
     Refresh(*this);
   }
   Application.ProcessMessages();

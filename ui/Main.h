@@ -90,7 +90,7 @@ class TMainForm : public TForm {
   void RunCommands(const std::vector<std::function<void(MessageDisplay&)>>& commands);
   // While another run holds the folder: answers the window's events and
   // says it is waiting; false once the player cancels or closes the window.
-  bool Waiting();
+  bool Waiting(std::string_view what);
   void EndWaiting();
 
   bool searched_ = false;             // the working folder is not the game's
@@ -133,7 +133,6 @@ inline constexpr std::string_view kOtherFolder = "Otra carpeta…";
 inline constexpr std::string_view kSelectGameFolder = "Elija la carpeta del juego, la que contiene Data Files";
 inline constexpr std::string_view kNotAGameFolder =
     "En esa carpeta no está Morrowind.ini: elija la carpeta del juego, la que contiene Data Files";
-inline constexpr std::string_view kWaiting = "Otro Velthane está usando esta carpeta; esperando…";
 inline constexpr std::string_view kCancel = "Cancelar";
 // The question before an undo, naming each file and its backup.
 // What a command said, with the game's folder it worked in named under it.
