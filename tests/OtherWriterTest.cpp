@@ -155,8 +155,8 @@ TEST_P(AProgramStillSaving, IsWaitedForUntilItLetsGo) {
     out.write(whole.data(), 4096);
     out.flush();
     if (c.stampsAnOldWholeSecondTime)
-      fs::last_write_time(file, std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) -
-                                    std::chrono::hours(1));
+      fs::last_write_time(
+          file, std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) - std::chrono::hours(1));
     halfWritten.set_value();
     std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
     out.write(whole.data() + 4096, static_cast<std::streamsize>(whole.size() - 4096));

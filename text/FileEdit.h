@@ -46,14 +46,14 @@ using ContentCheck = std::function<bool(std::string_view content)>;
 class EditedFile {
  public:
   enum class Opened {
-    Ready,    // the basis is read, acceptable, and the file can be replaced
-    Missing,  // no such file
-    Empty,    // it stayed empty, and may not be
-    Refused,  // the check refused its content, or it cannot be replaced here
-              // (an owner that cannot be kept, a folder that keeps its names)
-    ReadOnly, // the file is read-only
-    Busy,     // another program held it open for writing all the while
-    Failed,   // it could not be read, or never stood still
+    Ready,     // the basis is read, acceptable, and the file can be replaced
+    Missing,   // no such file
+    Empty,     // it stayed empty, and may not be
+    Refused,   // the check refused its content, or it cannot be replaced here
+               // (an owner that cannot be kept, a folder that keeps its names)
+    ReadOnly,  // the file is read-only
+    Busy,      // another program held it open for writing all the while
+    Failed,    // it could not be read, or never stood still
   };
 
   EditedFile(std::string path, ContentCheck acceptable, bool mayBeEmpty);
