@@ -181,7 +181,8 @@ TEST(Undo, PutsBackTheSixtyKeysOfBothFilesAndKeepsLaterChanges) {
   const auto undoConfig = RunProcess(test::CliProgram(), {"--undo", "--openmw=" + kConfig}, folder.path());
 
   EXPECT_EQ(undoIni.exitCode, 0) << undoIni.err;
-  EXPECT_EQ(undoIni.out, "\"Morrowind.ini\" restaurado: los 60 textos vuelven a estar como en \"Morrowind.bak\"\n");
+  // The fixture has no "Question 10": its four texts are not the backup's.
+  EXPECT_EQ(undoIni.out, "\"Morrowind.ini\" restaurado: 56 textos vuelven a estar como en \"Morrowind.bak\"\n");
   EXPECT_EQ(undoConfig.exitCode, 0) << undoConfig.err;
   const std::string iniNow = ReadBytes(folder / "Morrowind.ini");
   const std::string configNow = ReadBytes(folder / kConfig);
@@ -281,6 +282,59 @@ TEST(Undo, ACutBackupTakesBackOnlyTheSectionsItHas) {
               std::string_view(row.section) == "Question 1" ? FindIniValue(original, row.section, row.key)
                                                             : FindIniValue(translated, row.section, row.key))
         << row.section << "/" << row.key;
+}
+
+// A backup made of a half-written save (it stops where the file goes on:
+// inside a line, or inside a section) is refused, with where it stops, and
+// nothing it lacks is taken from the file.
+struct CutBackupCase {
+  const char* name;
+  std::string_view cutBefore;  // the backup ends just before this text of the original...
+  std::size_t into;            // ...or this far into it
+  const char* where;
+};
+
+void PrintTo(const CutBackupCase& c, std::ostream* os) { *os << c.name; }
+
+class UndoWithACutBackup : public ::testing::TestWithParam<CutBackupCase> {};
+
+TEST_P(UndoWithACutBackup, IsRefusedSayingWhereItStops) {
+  const CutBackupCase& c = GetParam();
+  ScratchFolder folder;
+  const std::string translated = Fixture("game-like.translated.ini");
+  const std::string original = Fixture("game-like.ini");
+  WriteBytes(folder / "Morrowind.ini", translated);
+  WriteBytes(folder / "Morrowind.bak", original.substr(0, original.find(c.cutBefore) + c.into));
+
+  const auto run = RunProcess(test::CliProgram(), {"--undo"}, folder.path());
+
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "\"Morrowind.bak\" no es una copia entera: " + std::string(c.where) +
+                         ", como un archivo guardado a medias; no se ha cambiado nada\n");
+  EXPECT_TRUE(ReadBytes(folder / "Morrowind.ini") == translated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndoWithACutBackup,
+    ::testing::Values(CutBackupCase{"AtALineEndInsideASection", "Subtitles=1", 0, "le falta el final de la sección [Game]"},
+                      CutBackupCase{"InsideAValue", "Subtitles=1", 10, "termina a mitad de una línea"},
+                      CutBackupCase{"InsideOneOfTheTexts", "AnswerTwo=", 14, "termina a mitad de una línea"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file that held none of the texts (their sections were added at its end)
+// comes back byte for byte, however it ends.
+TEST(Undo, AFileWithoutTheTextsComesBackByteForByte) {
+  for (const std::string original : {"[General]\r\nx=1\r\n", "[General]\r\nx=1", "; settings\n[Game]\nx=1\n\n"}) {
+    ScratchFolder folder;
+    WriteBytes(folder / "Morrowind.ini", original);
+    ASSERT_EQ(RunProcess(test::CliProgram(), {}, folder.path()).exitCode, 0);
+
+    const auto run = RunProcess(test::CliProgram(), {"--undo"}, folder.path());
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "\"Morrowind.ini\" restaurado: 60 textos vuelven a estar como en \"Morrowind.bak\"\n");
+    EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), original);
+  }
 }
 
 // A file that cannot be translated gets no backup: a later run, once it can

@@ -82,6 +82,8 @@ class EditedFile {
   bool Edit(const EditPlanner& plan);
 
   const std::string& Path() const { return path_; }
+  // The basis: the content edits are planned on (empty until opened).
+  std::string_view Content() const { return basis_.bytes; }
 
  private:
   // Reads a basis that has stood still (or is this run's own).

@@ -25,6 +25,16 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
   if (!written) Fail();
 }
 
+void TIniFile::Rewrite(const std::function<std::optional<std::string>(std::string_view content)>& rewrite) {
+  const bool written = file_.Edit([&](std::string_view content) -> std::optional<std::vector<TextEdit>> {
+    std::optional<std::string> whole = rewrite(content);
+    if (!whole) return std::nullopt;
+    if (*whole == content) return std::vector<TextEdit>{};
+    return std::vector<TextEdit>{TextEdit{0, content.size(), std::move(*whole)}};
+  });
+  if (!written) Fail();
+}
+
 void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
   const bool written = file_.Edit(
       [&](std::string_view content) -> std::optional<std::vector<TextEdit>> { return PlanIniDelete(content, section, key); });

@@ -53,7 +53,13 @@ class TIniFile {
   // A backup copy of the file as opened; see EditedFile::Backup.
   platform::CopyOutcome Backup(const std::string& to) { return file_.Backup(to); }
 
+  // The file as opened, or as this run last wrote it.
+  std::string_view Content() const { return file_.Content(); }
+
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  // Replaces the whole content with what `rewrite` makes of it, in one
+  // update; nothing from `rewrite` refuses the content (the call fails).
+  void Rewrite(const std::function<std::optional<std::string>(std::string_view content)>& rewrite);
   void DeleteKey(std::string_view section, std::string_view key);
 
   // Makes every update so far survive a power cut.

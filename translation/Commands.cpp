@@ -9,6 +9,7 @@
 #include "text/IniEdit.h"
 #include "text/IniFile.h"
 #include "translation/FolderTurn.h"
+#include "translation/IniUndo.h"
 #include "translation/OpenMwConfig.h"
 #include "translation/TranslationTable.h"
 
@@ -72,16 +73,6 @@ std::optional<std::string> ReadBackup(const std::string& backup, bool mayBeEmpty
   throw EIniFileException(messages::BackupUnreadable(name));
 }
 
-// A copy of Morrowind.ini, as the game's file always is: single-byte text
-// holding at least one of the texts (hello, a cut file's first bytes, a
-// UTF-16 file are not).
-bool IsIniBackup(std::string_view backup) {
-  if (!IsSingleByteText(backup)) return false;
-  for (const TranslationRow& row : TranslationTable())
-    if (FindIniValue(backup, row.section, row.key)) return true;
-  return false;
-}
-
 }  // namespace
 
 CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDisplay& display) {
@@ -106,8 +97,6 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
       return {CommandOutcome::FileNotFound, messages::GameReadsAnotherCopy(*otherCopy)};
     const std::optional<std::string> backup = ReadBackup(kIniBackup, false, "Morrowind.bak");
     if (!backup) return {CommandOutcome::NoBackup, messages::NoBackup("Morrowind.bak")};
-    if (!IsIniBackup(*backup))
-      return {CommandOutcome::NoBackup, messages::BackupNotValid("Morrowind.bak", "Morrowind.ini")};
     TIniFile ini(kIni);
     WaitForWriters(ini, "Morrowind.ini", display);
     switch (ini.Open()) {
@@ -120,18 +109,36 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
       default:
         WriteFailed(kIni);
     }
-    for (const TranslationRow& row : TranslationTable()) {
-      // A section the backup lacks altogether: what the file holds there is
-      // not the translation's to take back.
-      if (!HasIniSection(*backup, row.section)) continue;
-      if (const auto value = FindIniValue(*backup, row.section, row.key)) {
-        ini.WriteString(row.section, row.key, *value);
-      } else {
-        ini.DeleteKey(row.section, row.key);
-      }
+    const IniUndo plan = PlanIniUndo(*backup, ini.Content());
+    switch (plan.kind) {
+      case IniUndo::Kind::NotACopy:
+        return {CommandOutcome::NoBackup, messages::BackupNotValid("Morrowind.bak", "Morrowind.ini")};
+      case IniUndo::Kind::Cut:
+        return {CommandOutcome::NoBackup, messages::BackupCut("Morrowind.bak", plan.cut)};
+      case IniUndo::Kind::Whole:
+        // Checked again on the file as it is when written: another program's
+        // change since it was opened is never undone with it (the write fails).
+        if (plan.texts > 0)
+          ini.Rewrite([&](std::string_view content) -> std::optional<std::string> {
+            if (!SameOwnLines(*backup, content)) return std::nullopt;
+            return *backup;
+          });
+        break;
+      case IniUndo::Kind::Keys:
+        for (const TranslationRow& row : TranslationTable()) {
+          // A section the backup lacks altogether: what the file holds there
+          // is not the translation's to take back.
+          if (!HasIniSection(*backup, row.section)) continue;
+          if (const auto value = FindIniValue(*backup, row.section, row.key)) {
+            ini.WriteString(row.section, row.key, *value);
+          } else {
+            ini.DeleteKey(row.section, row.key);
+          }
+        }
+        break;
     }
     ini.UpdateFile();
-    return {CommandOutcome::Done, messages::Restored("Morrowind.ini", "Morrowind.bak")};
+    return {CommandOutcome::Done, messages::Restored("Morrowind.ini", "Morrowind.bak", plan.texts)};
   });
 }
 
@@ -156,11 +163,14 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
     std::vector<std::string> keys;
     for (const TranslationRow& row : TranslationTable()) keys.push_back(FallbackKey(row.section, row.key));
     const std::vector<std::optional<std::string_view>> values = FallbackValues(*backup, keys);
+    const std::vector<std::optional<std::string_view>> now = FallbackValues(file.Content(), keys);
+    int texts = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) texts += values[i] != now[i];
     std::vector<FallbackSetting> settings;
     for (std::size_t i = 0; i < keys.size(); ++i)
       settings.emplace_back(keys[i], values[i] ? std::optional<std::string>(*values[i]) : std::nullopt);
     WriteFallbacks(file, settings);
-    return {CommandOutcome::Done, messages::Restored(configPath, backupPath)};
+    return {CommandOutcome::Done, messages::Restored(configPath, backupPath, texts)};
   });
 }
 
@@ -179,12 +189,9 @@ bool MorrowindIniUndoable() {
   if (!platform::IsUsableCopy(kIniBackup) || platform::VirtualStoreCopyOf(kIni)) return false;
   const std::optional<std::string> backup = ReadIfThere(kIniBackup);
   const std::optional<std::string> current = ReadIfThere(kIni);
-  if (!backup || !current || !IsIniBackup(*backup) || !IsSingleByteText(*current)) return false;
-  for (const TranslationRow& row : TranslationTable()) {
-    if (!HasIniSection(*backup, row.section)) continue;
-    if (FindIniValue(*backup, row.section, row.key) != FindIniValue(*current, row.section, row.key)) return true;
-  }
-  return false;
+  if (!backup || !current || !IsSingleByteText(*current)) return false;
+  const IniUndo plan = PlanIniUndo(*backup, *current);
+  return (plan.kind == IniUndo::Kind::Whole || plan.kind == IniUndo::Kind::Keys) && plan.texts > 0;
 }
 
 bool OpenMwConfigUndoable(const std::string& configPath) {

@@ -24,19 +24,20 @@ enum class CommandOutcome {
 // in UTF-8, in one write; backs the file up once as configPath + ".bak".
 CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDisplay& display);
 
-// Puts back, for the 60 keys only, what Morrowind.bak holds: each key takes
-// its value there, a key it lacks is removed (unless the backup lacks its
-// whole section: that section is left as it is). Every other line stays as
-// it is now; the backup stays too. A backup that is no copy of the game's
-// file (not single-byte text, or holding none of the 60 keys) is refused
-// with NoBackup; one that cannot be read fails as a write would.
+// Puts back what Morrowind.bak holds, as IniUndo.h plans it: the whole
+// backup when the file has changed only in the 60 texts since, otherwise
+// the 60 keys alone (each takes its value there, a key it lacks is removed,
+// unless the backup lacks its whole section). A backup that is no copy of
+// the game's file, or a cut one, is refused with NoBackup and a message
+// that says which; one that cannot be read fails as a write would. The
+// message says how many texts came back.
 CommandOutcome UndoMorrowindIni(MessageDisplay& display);
 
 // The same for an openmw.cfg and its openmw.cfg.bak.
 CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& display);
 
-// Whether an undo would change anything: the backup is a usable one and at
-// least one of the 60 texts stands otherwise in the file than in it. Only
+// Whether an undo would change anything: the backup is a usable one (see
+// UndoMorrowindIni) and at least one of the 60 texts would come back. Only
 // reads, and waits for no other run: an answer to show, not to act on.
 bool MorrowindIniUndoable();
 bool OpenMwConfigUndoable(const std::string& configPath);

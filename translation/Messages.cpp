@@ -116,9 +116,19 @@ std::string BackupUnreadable(std::string_view backup) {
   return Fill("No se pudo leer la copia de seguridad \"{backup}\"; no se ha cambiado nada", {{"backup", backup}});
 }
 
-std::string Restored(std::string_view file, std::string_view backup) {
-  return Fill("\"{file}\" restaurado: los 60 textos vuelven a estar como en \"{backup}\"",
-              {{"file", file}, {"backup", backup}});
+std::string Restored(std::string_view file, std::string_view backup, int texts) {
+  if (texts == 0)
+    return Fill("\"{file}\" ya estaba como en \"{backup}\"; no se ha cambiado nada", {{"file", file}, {"backup", backup}});
+  if (texts == 1)
+    return Fill("\"{file}\" restaurado: 1 texto vuelve a estar como en \"{backup}\"", {{"file", file}, {"backup", backup}});
+  return Fill("\"{file}\" restaurado: {texts} textos vuelven a estar como en \"{backup}\"",
+              {{"file", file}, {"texts", std::to_string(texts)}, {"backup", backup}});
+}
+
+std::string BackupCut(std::string_view backup, std::string_view where) {
+  return Fill(
+      "\"{backup}\" no es una copia entera: {where}, como un archivo guardado a medias; no se ha cambiado nada",
+      {{"backup", backup}, {"where", where}});
 }
 
 std::string OpenMwConfigNotFound(const std::vector<std::string>& places) {

@@ -54,7 +54,10 @@ std::string NoBackup(std::string_view backup);
 std::string BackupNotValid(std::string_view backup, std::string_view file);
 // `backup` is there but cannot be read.
 std::string BackupUnreadable(std::string_view backup);
-std::string Restored(std::string_view file, std::string_view backup);
+// `texts` of the 60 came back from `backup` (none: the file already held them).
+std::string Restored(std::string_view file, std::string_view backup, int texts);
+// `backup` is a cut copy; `where` says where it stops.
+std::string BackupCut(std::string_view backup, std::string_view where);
 // The user's openmw.cfg is at none of `places`.
 std::string OpenMwConfigNotFound(const std::vector<std::string>& places);
 

@@ -193,6 +193,8 @@ inline void CheckSearchOutcome(const SearchCase& c,
   MainForm->ShowSearch(search);
   const std::string strip = MainForm->Panel3->Caption;
   const SeenSearch seen = clickTraducir(c.pick);
+  // Back where it started, with nothing there to translate or take back.
+  fs::current_path(home / "inicio");
   MainForm->ShowWorkingFolder();
 
   EXPECT_EQ(seen.outerHeight, designHeight + rowBelowButtons);
@@ -353,7 +355,7 @@ inline void CheckUndoAmongSeveralFolders(const std::function<SeenClick(const cha
   EXPECT_EQ(undone.dialogs[1].text, messages::ConfirmUndo({{platform::JoinPath(picked, "Morrowind.ini"),
                                                             platform::JoinPath(picked, "Morrowind.bak")}}));
   EXPECT_EQ(undone.dialogs[2].text,
-            messages::InGameFolder(messages::Restored("Morrowind.ini", "Morrowind.bak"), picked));
+            messages::InGameFolder(messages::Restored("Morrowind.ini", "Morrowind.bak", 60), picked));
   const std::string english = "Level2=Placeholder text for level 2.";
   EXPECT_NE(ReadBytes(home / "traducida 1" / "Morrowind.ini").find(english), std::string::npos) << "not undone";
   EXPECT_EQ(ReadBytes(home / "traducida 2" / "Morrowind.ini").find(english), std::string::npos)
@@ -439,8 +441,9 @@ inline void CheckUndoAndOpenMw(const ClickControl& click, const ControlShown& sh
   SeenClick undone = click("Deshacer", true, WhileWaiting::Wait);
   ASSERT_EQ(undone.dialogs.size(), 2u);
   EXPECT_EQ(undone.dialogs[0].text, question);
-  EXPECT_EQ(undone.dialogs[1].text, messages::Restored("Morrowind.ini", "Morrowind.bak") + "\n\n" +
-                                        messages::Restored(configPath, configPath + ".bak"));
+  // The game's file had no "Question 10": 56 of its texts come back.
+  EXPECT_EQ(undone.dialogs[1].text, messages::Restored("Morrowind.ini", "Morrowind.bak", 56) + "\n\n" +
+                                        messages::Restored(configPath, configPath + ".bak", 60));
   // The section the game's file lacked altogether stays as translated: the
   // backup has nothing to put back there.
   const std::string translatedIni = Fixture("game-like.translated.ini");
