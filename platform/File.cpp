@@ -7,6 +7,7 @@
 #include <charconv>
 #include <memory>
 #include <new>
+#include <thread>
 
 #include "platform/FileSystem.h"
 
@@ -81,21 +82,45 @@ ReadOutcome Read(const std::string& path, std::string& out, sys::FileInfo& info,
 
 // True when the file is still the version read and holds the same bytes.
 // Compared a chunk at a time: no second copy of a large file in memory.
-bool StillHolds(const sys::Place& place, const FileContent& basis) {
+// `kept`: the file, left open.
+bool StillHolds(const sys::Place& place, const FileContent& basis, sys::Handle* kept = nullptr) {
   sys::FileInfo info;
   bool missing = false;
-  const sys::Handle file = sys::OpenForReading(place, info, missing);
-  if (!file || info.version != basis.version) return false;
+  sys::Handle file = sys::OpenForReading(place, info, missing);
+  if (kept) *kept = std::move(file);
+  const sys::Handle& open = kept ? *kept : file;
+  if (!open || info.version != basis.version) return false;
   char chunk[65536];
   std::size_t done = 0;
   for (;;) {
-    const std::ptrdiff_t got = sys::ReadSome(file, chunk, sizeof chunk);
+    const std::ptrdiff_t got = sys::ReadSome(open, chunk, sizeof chunk);
     if (got < 0) return false;
     if (got == 0) return done == basis.bytes.size();
     const std::string_view read(chunk, static_cast<std::size_t>(got));
     if (basis.bytes.compare(done, read.size(), read) != 0) return false;
     done += read.size();
   }
+}
+
+// The old file a replacement took the name of, looked at once more: false
+// when it is as it was checked; otherwise `since` gets what a writer that
+// went on writing into it left there, once it has stood still a moment (a
+// second at most), or nothing when that cannot be read.
+bool WrittenSince(const sys::Handle& old, const FileVersion& checked, std::optional<FileContent>& since) {
+  auto version = sys::VersionOfOpen(old);
+  if (version && version->size == checked.size && version->modified == checked.modified) return false;
+  since.reset();
+  for (int i = 0; version && i < 50; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto now = sys::VersionOfOpen(old);
+    if (now == version && i >= 12) break;
+    version = now;
+  }
+  FileContent content;
+  if (!version || !sys::Rewind(old) || !ReadToEnd(old, version->size, 0, content.bytes)) return true;
+  content.version = *version;
+  since = std::move(content);
+  return true;
 }
 
 }  // namespace
@@ -214,7 +239,8 @@ Replaceability Replaceable(const std::string& path) {
 }
 
 ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& basis,
-                                   std::span<const std::string_view> parts, FileVersion* replaced) {
+                                   std::span<const std::string_view> parts, FileVersion* replaced,
+                                   FileContent* overtaken) {
   const auto place = sys::Locate(path, true);
   if (!place) return ReplaceOutcome::Failed;
   sys::FileInfo info;
@@ -229,16 +255,22 @@ ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& b
   if (!staged.TakeMetadataOf(info, true) || !staged.Sync()) return ReplaceOutcome::Failed;
   // Another program may have rewritten the file in place meanwhile; its
   // content, half-written perhaps, must not be built on.
-  if (!StillHolds(*place, basis)) return ReplaceOutcome::Changed;
+  sys::Handle old;
+  if (!StillHolds(*place, basis, &old)) return ReplaceOutcome::Changed;
   switch (staged.PublishOver(*place, basis.version)) {
-    case sys::Publish::Done:
+    case sys::Publish::Done: {
       if (replaced) {
         // What is there now: this run's file, unless another program was
         // quicker still, which the next replacement's checks will see.
         sys::FileInfo now;
         *replaced = sys::Inspect(*place, now) ? now.version : FileVersion{};
       }
-      return ReplaceOutcome::Replaced;
+      std::optional<FileContent> since;
+      if (!WrittenSince(old, basis.version, since)) return ReplaceOutcome::Replaced;
+      if (!since) return ReplaceOutcome::Failed;  // the new file stands; what the writer left is unread
+      if (overtaken) *overtaken = std::move(*since);
+      return ReplaceOutcome::Overtaken;
+    }
     case sys::Publish::Changed:
       return ReplaceOutcome::Changed;
     default:

@@ -136,10 +136,13 @@ enum class Replaceability {
 Replaceability Replaceable(const std::string& path);
 
 enum class ReplaceOutcome {
-  Replaced,  // the file holds the new content
-  Changed,   // the file does not hold `basis` any more (another program wrote
-             // or replaced it): it is left as it is, to be read again
-  Failed,    // the file is left as it is
+  Replaced,   // the file holds the new content
+  Overtaken,  // the file holds the new content, but another program wrote
+              // into the old file after it was checked, before or while it
+              // was replaced: `overtaken` holds the old file's last content
+  Changed,    // the file does not hold `basis` any more (another program wrote
+              // or replaced it): it is left as it is, to be read again
+  Failed,     // the file is left as it is
 };
 
 // Replaces the content of the existing file `path` with the concatenation of
@@ -149,9 +152,13 @@ enum class ReplaceOutcome {
 // tick leaves the version as it was. A missing file, a read-only one (see
 // Replaceability), one whose owner or group could not be kept, and one that
 // is not a regular file all fail.
-// `replaced`: the version of the file once replaced.
+// `replaced`: the version of the file once replaced. The old file, checked
+// and still open, is looked at once more after the replacement: a writer
+// that went on writing into it is Overtaken, its content (once it has stood
+// still a moment) in `overtaken`, so that nothing it wrote is lost.
 ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& basis,
-                                   std::span<const std::string_view> parts, FileVersion* replaced = nullptr);
+                                   std::span<const std::string_view> parts, FileVersion* replaced = nullptr,
+                                   FileContent* overtaken = nullptr);
 
 // Makes the names that replacements gave the file `path` survive a power
 // cut. (Contents are flushed before any name points at them.)

@@ -79,6 +79,11 @@ bool Inspect(const Place& place, FileInfo& info);
 // An empty handle, and `missing` set when there is no such file.
 Handle OpenForReading(const Place& place, FileInfo& info, bool& missing);
 
+// The version of an open file as it is now (it may have no name any more).
+std::optional<FileVersion> VersionOfOpen(const Handle& file);
+// Moves back to the file's start, to read it again.
+bool Rewind(const Handle& file);
+
 // Reads up to `size` bytes: the count read, 0 at the end, -1 on failure.
 std::ptrdiff_t ReadSome(const Handle& file, char* buffer, std::size_t size);
 

@@ -148,6 +148,16 @@ Handle OpenForReading(const Place& place, FileInfo& info, bool& missing) {
   return file;
 }
 
+std::optional<FileVersion> VersionOfOpen(const Handle& file) {
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) return std::nullopt;
+  FileInfo info;
+  Describe(st, info);
+  return info.version;
+}
+
+bool Rewind(const Handle& file) { return ::lseek(file.get(), 0, SEEK_SET) == 0; }
+
 std::ptrdiff_t ReadSome(const Handle& file, char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t n = ::read(file.get(), buffer, size);

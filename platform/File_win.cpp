@@ -119,6 +119,19 @@ Handle OpenForReading(const Place& place, FileInfo& info, bool& missing) {
   return file;
 }
 
+std::optional<FileVersion> VersionOfOpen(const Handle& file) {
+  BY_HANDLE_FILE_INFORMATION data;
+  if (!::GetFileInformationByHandle(Raw(file), &data)) return std::nullopt;
+  FileInfo info;
+  Describe(data, 0, info);
+  return info.version;
+}
+
+bool Rewind(const Handle& file) {
+  LARGE_INTEGER start{};
+  return ::SetFilePointerEx(Raw(file), start, nullptr, FILE_BEGIN) != 0;
+}
+
 std::ptrdiff_t ReadSome(const Handle& file, char* buffer, std::size_t size) {
   DWORD got = 0;
   const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));

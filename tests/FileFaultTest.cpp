@@ -22,8 +22,10 @@
 #include "platform/File.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "text/IniEdit.h"
 #include "text/IniFile.h"
 #include "translation/Translate.h"
+#include "translation/TranslationTable.h"
 
 namespace fs = std::filesystem;
 
@@ -529,6 +531,30 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// Another program that kept the file open goes on writing into it just as
+// the run replaces it (the shim appends to the file replaced): what it wrote
+// is not lost with the old file. The translation is made again on its whole
+// file, and the backup, made of its half file, becomes the whole one.
+TEST(LookBack, AWriterThatWentOnIntoTheReplacedFileKeepsItsWork) {
+  ScratchFolder folder;
+  const std::string half = "[General]\r\nx=1\r\n";
+  WriteBytes(folder / "Morrowind.ini", half);
+
+  const auto result = RunProcess(test::CliProgram(), {}, folder.path(), [&] {
+    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
+    ::setenv("VELTHANE_WRITE_INTO_REPLACED", "y=2\r\n", 1);
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  });
+
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string now = ReadBytes(folder / "Morrowind.ini");
+  EXPECT_TRUE(now.starts_with(half + "y=2\r\n")) << now;
+  for (const TranslationRow& row : TranslationTable())
+    EXPECT_EQ(FindIniValue(now, row.section, row.key), row.value) << row.section << "/" << row.key;
+  EXPECT_EQ(ReadBytes(folder / "Morrowind.bak"), half + "y=2\r\n");
+  EXPECT_EQ(ListFolder(folder.path()), (Names{"Morrowind.bak", "Morrowind.ini"}));
 }
 
 // The order of the calls that make things survive a power cut, as a program

@@ -119,6 +119,11 @@ platform::CopyOutcome EditedFile::Backup(const std::string& to) {
   try {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       const platform::CopyOutcome copy = platform::CopyContentNoReplace(basis_, path_, to, mayBeEmpty_);
+      if (copy == platform::CopyOutcome::Copied) {
+        // Until the first edit, the basis is what the backup holds.
+        const auto version = platform::VersionOf(to);
+        if (version) backup_ = Made{to, *version};
+      }
       if (copy != platform::CopyOutcome::SourceChanged) return copy;
       if (ReadBasis() != Opened::Ready || (acceptable_ && !acceptable_(basis_.bytes))) break;
     }
@@ -147,7 +152,12 @@ bool EditedFile::Edit(const EditPlanner& plan) {
       }
       parts.push_back(content.substr(at));
       platform::FileVersion replaced;
-      switch (platform::ReplaceFileContents(path_, basis_, parts, &replaced)) {
+      platform::FileContent overtaken;
+      // What the file should hold now: the basis, or, after another
+      // program's writing was found in the file this run replaced, this
+      // run's own content, which the edit planned on theirs replaces.
+      const platform::FileContent& check = onDisk_ ? *onDisk_ : basis_;
+      switch (platform::ReplaceFileContents(path_, check, parts, &replaced, &overtaken)) {
         case platform::ReplaceOutcome::Replaced:
           // What was published is the next basis; one edit is made in place.
           if (edits->size() == 1) {
@@ -157,11 +167,31 @@ bool EditedFile::Edit(const EditPlanner& plan) {
             basis_.bytes = text::ApplyEdits(basis_.bytes, *edits);
           }
           basis_.version = replaced;
+          onDisk_.reset();
+          backup_.reset();
           return true;
+        case platform::ReplaceOutcome::Overtaken: {
+          // Another program went on writing into the file this run read:
+          // the edit is made again on what it wrote, over this run's own
+          // file. A backup made of the first basis was of its half-written
+          // file: it becomes what it wrote.
+          platform::FileContent published{text::ApplyEdits(content, *edits), replaced};
+          if (backup_) {
+            platform::FileContent made{basis_.bytes, backup_->version};
+            const std::string_view whole[] = {overtaken.bytes};
+            platform::ReplaceFileContents(backup_->path, made, whole);
+            backup_.reset();
+          }
+          if (acceptable_ && !acceptable_(overtaken.bytes)) return false;
+          basis_ = std::move(overtaken);
+          onDisk_ = std::move(published);
+          continue;
+        }
         case platform::ReplaceOutcome::Changed:
           // Another program's: read again once it stands still, and never
-          // built on if it is no longer the file this run began with.
-          if (ReadBasis() != Opened::Ready || (acceptable_ && !acceptable_(basis_.bytes)) ||
+          // built on if it is no longer the file this run began with (nor
+          // once a writer's work is held here only: it is not given up).
+          if (onDisk_ || ReadBasis() != Opened::Ready || (acceptable_ && !acceptable_(basis_.bytes)) ||
               basis_.bytes.size() < firstSize_ / 2)
             return false;
           continue;

@@ -14,6 +14,10 @@
 //   file still holds the basis; otherwise it is read again (as above) and
 //   planned again, a few times at most, and never on a basis much smaller
 //   than the file first read;
+// - the file replaced is looked at once more: a program that went on
+//   writing into it has the edit made again on what it wrote (and a backup
+//   made of the first basis, its half file, becomes its whole one); where
+//   that cannot be done the edit fails, never succeeds over its work;
 // - the file is read once for all: after an edit, the content this run
 //   published is the next basis, and the check before each replacement is
 //   the only read an edit makes;
@@ -97,6 +101,14 @@ class EditedFile {
   std::uint64_t firstSize_ = 0;  // the size of the first basis
   std::chrono::milliseconds writerWait_{3000};
   std::function<void()> waiting_;
+  // The backup this run made of the basis, until the first edit.
+  struct Made {
+    std::string path;
+    platform::FileVersion version;
+  };
+  std::optional<Made> backup_;
+  // What the file holds when it is not the basis (see Edit).
+  std::optional<platform::FileContent> onDisk_;
 };
 
 // One whole edit of the existing file `path`, as an EditedFile makes it.

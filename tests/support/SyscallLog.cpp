@@ -5,7 +5,10 @@
 //   link NAME | rename NAME      (NAME: the new name's last part)
 // With VELTHANE_NO_TMPFILE set, it also refuses unnamed temporary files
 // (O_TMPFILE), as file systems such as FAT do. With VELTHANE_NFS_FOLDER set
-// to a folder, everything below it reports itself as on an NFS mount.
+// to a folder, everything below it reports itself as on an NFS mount. With
+// VELTHANE_WRITE_INTO_REPLACED set to a text, the first rename over an
+// existing file plays another program that kept that file open and goes on
+// writing into it: the text is appended to the file it replaces, just after.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -59,8 +62,18 @@ extern "C" int linkat(int oldFolder, const char* oldPath, int newFolder, const c
 }
 
 extern "C" int renameat(int oldFolder, const char* oldPath, int newFolder, const char* newPath) {
+  static bool wroteInto = false;
+  const char* text = std::getenv("VELTHANE_WRITE_INTO_REPLACED");
+  const int replaced =
+      text && !wroteInto ? Next<int (*)(int, const char*, int, ...)>("openat")(newFolder, newPath, O_WRONLY | O_APPEND)
+                         : -1;
   const int result = Next<int (*)(int, const char*, int, const char*)>("renameat")(oldFolder, oldPath, newFolder,
                                                                                    newPath);
+  if (replaced >= 0) {
+    wroteInto = true;
+    if (result == 0) (void)!::write(replaced, text, std::strlen(text));
+    ::close(replaced);
+  }
   if (result == 0) Log("rename " + LastPart(newPath));
   return result;
 }
