@@ -3,8 +3,8 @@
 // owners, broken output streams. The file is left whole, nothing temporary
 // stays behind, and the player hears about it.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <signal.h>
 #include <sys/ioctl.h>
