@@ -256,7 +256,7 @@ ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& b
   // Another program may have rewritten the file in place meanwhile; its
   // content, half-written perhaps, must not be built on.
   sys::Handle old;
-  if (!StillHolds(*place, basis, &old)) return ReplaceOutcome::Changed;
+  if (!StillHolds(*place, basis, sys::ReplacesOpenFiles() ? &old : nullptr)) return ReplaceOutcome::Changed;
   switch (staged.PublishOver(*place, basis.version)) {
     case sys::Publish::Done: {
       if (replaced) {
@@ -266,7 +266,7 @@ ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& b
         *replaced = sys::Inspect(*place, now) ? now.version : FileVersion{};
       }
       std::optional<FileContent> since;
-      if (!WrittenSince(old, basis.version, since)) return ReplaceOutcome::Replaced;
+      if (!old || !WrittenSince(old, basis.version, since)) return ReplaceOutcome::Replaced;
       if (!since) return ReplaceOutcome::Failed;  // the new file stands; what the writer left is unread
       if (overtaken) *overtaken = std::move(*since);
       return ReplaceOutcome::Overtaken;

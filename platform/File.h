@@ -152,10 +152,11 @@ enum class ReplaceOutcome {
 // tick leaves the version as it was. A missing file, a read-only one (see
 // Replaceability), one whose owner or group could not be kept, and one that
 // is not a regular file all fail.
-// `replaced`: the version of the file once replaced. The old file, checked
-// and still open, is looked at once more after the replacement: a writer
-// that went on writing into it is Overtaken, its content (once it has stood
-// still a moment) in `overtaken`, so that nothing it wrote is lost.
+// `replaced`: the version of the file once replaced. On POSIX the old file,
+// checked and still open, is looked at once more after the replacement: a
+// writer that went on writing into it is Overtaken, its content (once it has
+// stood still a moment) in `overtaken`, so that nothing it wrote is lost. (On
+// Windows a writer that holds the file keeps it from being replaced.)
 ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& basis,
                                    std::span<const std::string_view> parts, FileVersion* replaced = nullptr,
                                    FileContent* overtaken = nullptr);

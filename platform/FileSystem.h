@@ -79,6 +79,13 @@ bool Inspect(const Place& place, FileInfo& info);
 // An empty handle, and `missing` set when there is no such file.
 Handle OpenForReading(const Place& place, FileInfo& info, bool& missing);
 
+// Whether a file this process holds open can still be replaced by a rename
+// (POSIX), so that the file replaced can be looked at afterwards. On
+// Windows a file held open keeps its name until it is closed, so the
+// replacement would fail; there a writer that holds the file blocks the
+// replacement instead.
+bool ReplacesOpenFiles();
+
 // The version of an open file as it is now (it may have no name any more).
 std::optional<FileVersion> VersionOfOpen(const Handle& file);
 // Moves back to the file's start, to read it again.

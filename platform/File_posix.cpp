@@ -148,6 +148,8 @@ Handle OpenForReading(const Place& place, FileInfo& info, bool& missing) {
   return file;
 }
 
+bool ReplacesOpenFiles() { return true; }
+
 std::optional<FileVersion> VersionOfOpen(const Handle& file) {
   struct stat st {};
   if (::fstat(file.get(), &st) != 0) return std::nullopt;

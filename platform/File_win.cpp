@@ -119,6 +119,8 @@ Handle OpenForReading(const Place& place, FileInfo& info, bool& missing) {
   return file;
 }
 
+bool ReplacesOpenFiles() { return false; }
+
 std::optional<FileVersion> VersionOfOpen(const Handle& file) {
   BY_HANDLE_FILE_INFORMATION data;
   if (!::GetFileInformationByHandle(Raw(file), &data)) return std::nullopt;
