@@ -191,6 +191,7 @@ bool EditedFile::Edit(const EditPlanner& plan) {
           // Another program's: read again once it stands still, and never
           // built on if it is no longer the file this run began with (nor
           // once a writer's work is held here only: it is not given up).
+          backup_.reset();  // no longer made of the basis
           if (onDisk_ || ReadBasis() != Opened::Ready || (acceptable_ && !acceptable_(basis_.bytes)) ||
               basis_.bytes.size() < firstSize_ / 2)
             return false;
