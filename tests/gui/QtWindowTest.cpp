@@ -168,10 +168,11 @@ test::SeenClick ClickAnswering(const char* name, bool yes, test::WhileWaiting th
       seen.dialogs.push_back(question);
       return;
     }
-    const bool waiting = MainForm->Panel2->Caption == messages::kWaiting &&
-                         Control<QPushButton>("Button1")->text() == "Cancelar" && !Control("Traducir")->isEnabled();
+    const bool waiting =
+        Control<QPushButton>("Button1")->text() == "Cancelar" && !Control("Traducir")->isEnabled();
     if (waiting && !seen.sawWaiting) {
       seen.sawWaiting = true;
+      seen.waitingHint = MainForm->Panel2->Caption;
       if (then == test::WhileWaiting::Cancel) QTest::mouseClick(Control<QAbstractButton>("Button1"), Qt::LeftButton);
       if (then == test::WhileWaiting::CloseWindow) Window()->close();
     }
@@ -410,6 +411,20 @@ TEST_F(MainWindow, AnswersWhileAnotherRunHoldsTheFolder) {
           return seen;
         },
         then);
+  }
+}
+
+TEST_F(MainWindow, AnswersWhileAnotherProgramHoldsTheFile) {
+  using test::WhileWaiting;
+  for (const WhileWaiting then : {WhileWaiting::Wait, WhileWaiting::Cancel}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    test::CheckBusyFolder(
+        [](const char* name, bool yes, WhileWaiting whileWaiting) {
+          test::SeenClick seen;
+          EXPECT_TRUE(InEventLoop([&] { seen = ClickAnswering(name, yes, whileWaiting); }, false));
+          return seen;
+        },
+        then, test::Holder::AnotherProgram);
   }
 }
 

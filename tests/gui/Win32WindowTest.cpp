@@ -203,10 +203,10 @@ void CALLBACK AnswerAll(HWND, UINT, UINT_PTR, DWORD) {
     }
     return;
   }
-  const bool waiting = MainForm->Panel2->Caption == messages::kWaiting && Text(Control("Button1")) == "Cancelar" &&
-                       !::IsWindowEnabled(Control("Traducir"));
+  const bool waiting = Text(Control("Button1")) == "Cancelar" && !::IsWindowEnabled(Control("Traducir"));
   if (waiting && !gClick.sawWaiting) {
     gClick.sawWaiting = true;
+    gClick.waitingHint = MainForm->Panel2->Caption;
     if (gThen == test::WhileWaiting::Cancel) ::PostMessageW(Control("Button1"), BM_CLICK, 0, 0);
     if (gThen == test::WhileWaiting::CloseWindow) ::PostMessageW(Window(), WM_CLOSE, 0, 0);
   }
@@ -551,6 +551,20 @@ TEST_F(MainWindow, AnswersWhileAnotherRunHoldsTheFolder) {
           return seen;
         },
         then);
+  }
+}
+
+TEST_F(MainWindow, AnswersWhileAnotherProgramHoldsTheFile) {
+  using test::WhileWaiting;
+  for (const WhileWaiting then : {WhileWaiting::Wait, WhileWaiting::Cancel}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    test::CheckBusyFolder(
+        [](const char* name, bool yes, WhileWaiting whileWaiting) {
+          test::SeenClick seen;
+          EXPECT_TRUE(InEventLoop([&] { seen = ClickAnswering(name, yes, whileWaiting); }, false));
+          return seen;
+        },
+        then, test::Holder::AnotherProgram);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -307,8 +308,9 @@ inline void CheckFolderChooser(
 struct SeenClick {
   std::vector<SeenDialog> dialogs;  // each modal dialog, in order
   // The window answered its events during the click and said it was
-  // waiting: the hint, "Cancelar", and "Traducir" greyed.
+  // waiting: "Cancelar", "Traducir" greyed, and a hint, which is kept.
   bool sawWaiting = false;
+  std::string waitingHint;
   std::string focusedAfter;  // the control with the keyboard focus once it is over
 };
 
@@ -484,17 +486,42 @@ inline void CheckOpenMwBoxFollowsThePlayersGame(const std::function<bool(const c
   Refresh(*MainForm);
 }
 
-// Another run holds the game's folder for the whole (shortened) wait, or
-// until the player cancels or closes the window: the window keeps answering
-// and says it is waiting, then says another run has the folder (nothing
-// when the player gave up); nothing is written, and the window is as it was.
-inline void CheckBusyFolder(const ClickControl& click, WhileWaiting then) {
+// What keeps the run waiting: another run that holds the folder, or
+// another program that holds the file open for writing.
+enum class Holder { AnotherRun, AnotherProgram };
+
+// Another run holds the game's folder (or another program the file) for the
+// whole (shortened) wait, or until the player cancels or closes the window:
+// the window keeps answering and says what it is waiting for, then says
+// what held it (nothing when the player gave up); nothing is written, and
+// the window is as it was.
+inline void CheckBusyFolder(const ClickControl& click, WhileWaiting then, Holder holder = Holder::AnotherRun) {
   const bool cancel = then != WhileWaiting::Wait;
   namespace fs = std::filesystem;
   ScratchFolder game;
   const std::string original = "[General]\r\nx=1\r\n";
   WriteBytes(game / "Morrowind.ini", original);
   const ScopedEnvironment wait("VELTHANE_FOLDER_WAIT_MS", cancel ? "20000" : "1500");
+  if (holder == Holder::AnotherProgram) {
+    std::ofstream writer(game / "Morrowind.ini", std::ios::binary | std::ios::app);
+    ASSERT_TRUE(writer);
+    MainForm->ShowWorkingFolder();
+    const SeenClick seen = click("Traducir", false, then);
+    writer.close();
+    EXPECT_TRUE(seen.sawWaiting) << "the window did not answer, or did not say it was waiting";
+    EXPECT_EQ(seen.waitingHint, messages::WriterWaiting("Morrowind.ini"));
+    if (cancel) {
+      EXPECT_TRUE(seen.dialogs.empty()) << seen.dialogs[0].text;
+    } else {
+      ASSERT_EQ(seen.dialogs.size(), 1u);
+      EXPECT_EQ(seen.dialogs[0].text, text::WithClosingFullStop(messages::FileBusy("Morrowind.ini", FolderWait())));
+    }
+    EXPECT_EQ(ReadBytes(game / "Morrowind.ini"), original);
+    EXPECT_FALSE(fs::exists(game / "Morrowind.bak"));
+    EXPECT_EQ(MainForm->Button1->Caption, "Salir");
+    EXPECT_EQ(MainForm->Panel2->Caption, "Presione el botón \"Traducir\" para traducir el \"Morrowind.ini\"");
+    return;
+  }
 
   // The other run: another thread, as a lock is its holder's.
   std::mutex mutex;
@@ -526,6 +553,7 @@ inline void CheckBusyFolder(const ClickControl& click, WhileWaiting then) {
   other.join();
 
   EXPECT_TRUE(seen.sawWaiting) << "the window did not answer, or did not say it was waiting";
+  EXPECT_EQ(seen.waitingHint, messages::kWaiting);
   if (cancel) {
     EXPECT_TRUE(seen.dialogs.empty()) << seen.dialogs[0].text;
     EXPECT_LT(took, std::chrono::seconds(15)) << "giving up did not end the wait";
