@@ -121,4 +121,8 @@ class EIniFileException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Raises the failed write of `path`: "Unable to write to <path>", the one
+// wording every command uses.
+[[noreturn]] void WriteFailed(const std::string& path);
+
 }  // namespace velthane

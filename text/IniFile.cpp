@@ -13,7 +13,7 @@ bool IsSingleByteText(std::string_view content) {
 
 TIniFile::TIniFile(std::string fileName) : file_(std::move(fileName), IsSingleByteText, false) {}
 
-void TIniFile::Fail() const { throw EIniFileException("Unable to write to " + FileName()); }
+void TIniFile::Fail() const { WriteFailed(FileName()); }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   const bool written = file_.Edit([&](std::string_view content) -> std::optional<std::vector<TextEdit>> {

@@ -23,10 +23,6 @@ const std::string kIniBackup = platform::InWorkingDirectory("Morrowind.bak");
 // is not one. An empty configuration is one.
 bool IsText(std::string_view content) { return content.find('\0') == std::string_view::npos; }
 
-[[noreturn]] void WriteFailed(const std::string& path) {
-  throw EIniFileException("Unable to write to " + path);
-}
-
 // Opens the file to be translated. A read-only one is backed up all the
 // same (as Morrowind.ini is), then not written; any other that cannot be
 // written gets no backup.

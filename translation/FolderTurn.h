@@ -40,7 +40,7 @@ class FolderTurn {
       case platform::FolderLock::State::Busy:
         throw EIniFileException(messages::FolderBusy(file, wait_));
       case platform::FolderLock::State::Unavailable:
-        throw EIniFileException("Unable to write to " + path);
+        WriteFailed(path);
     }
     platform::RemoveStaleTemporaries(path);
   }

@@ -13,7 +13,6 @@
 namespace velthane {
 namespace {
 
-[[noreturn]] void WriteFailed(const TIniFile& ini) { throw EIniFileException("Unable to write to " + ini.FileName()); }
 
 // Backs the file up (as it was read, before any row) and writes every row.
 // Returns how the backup went. A read-only file is backed up all the same,
@@ -30,13 +29,13 @@ std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini, MessageDisplay& d
       return std::nullopt;
     case EditedFile::Opened::ReadOnly:
       ini.Backup(platform::InWorkingDirectory("Morrowind.bak"));
-      WriteFailed(ini);
+      WriteFailed(ini.FileName());
     case EditedFile::Opened::Busy:
       FileStayedBusy("Morrowind.ini");
     case EditedFile::Opened::Missing:  // gone since it was found
     case EditedFile::Opened::Refused:
     case EditedFile::Opened::Failed:
-      WriteFailed(ini);
+      WriteFailed(ini.FileName());
   }
   // An existing backup is never replaced: it holds the file as it was before
   // the first translation. A failed copy does not stop the translation; the
