@@ -13,7 +13,6 @@
 namespace velthane {
 namespace {
 
-
 // Backs the file up (as it was read, before any row) and writes every row.
 // Returns how the backup went. A read-only file is backed up all the same,
 // then not written. A file that cannot be written otherwise (not text, in a

@@ -168,8 +168,7 @@ test::SeenClick ClickAnswering(const char* name, bool yes, test::WhileWaiting th
       seen.dialogs.push_back(question);
       return;
     }
-    const bool waiting =
-        Control<QPushButton>("Button1")->text() == "Cancelar" && !Control("Traducir")->isEnabled();
+    const bool waiting = Control<QPushButton>("Button1")->text() == "Cancelar" && !Control("Traducir")->isEnabled();
     if (waiting && !seen.sawWaiting) {
       seen.sawWaiting = true;
       seen.waitingHint = MainForm->Panel2->Caption;
