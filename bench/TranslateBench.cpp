@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "translation/Commands.h"
 #include "translation/Translate.h"
 
 namespace fs = std::filesystem;
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
   const fs::path previous = fs::current_path();
   fs::current_path(folder);
 
-  std::vector<double> runs, floors;
+  std::vector<double> runs, floors, checks;
   SilentDisplay display;
   for (int i = 0; i < repeats; ++i) {
     WriteFile("Morrowind.ini", ini);
@@ -129,6 +130,11 @@ int main(int argc, char** argv) {
     auto t0 = Clock::now();
     velthane::Translate(display);
     runs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    // The window's question after it: is there anything to undo? (Both
+    // files read, the backup against the file.)
+    t0 = Clock::now();
+    if (!velthane::MorrowindIniUndoable() && !brackets) std::fprintf(stderr, "nothing to undo after a translation\n");
+    checks.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
 
     WriteFile("Floor.ini", ini);
     t0 = Clock::now();
@@ -151,7 +157,9 @@ int main(int argc, char** argv) {
   // The targets: a run within 1.10 times the floor, and no more memory than
   // one copy of the file and a half, and 3 MiB.
   const double limitKiB = 1.5 * double(fileSize) / 1024 + 3072;
-  std::printf("%-8s %9zu B  run %9.2f ms  floor %9.2f ms  run/floor %5.2f  peak %7ld KiB (limit %7.0f KiB)\n",
-              brackets ? "brackets" : "game", fileSize, run, floor, run / floor, peakKiB, limitKiB);
+  std::printf(
+      "%-8s %9zu B  run %9.2f ms  floor %9.2f ms  run/floor %5.2f  peak %7ld KiB (limit %7.0f KiB)  undo check %7.2f "
+      "ms\n",
+      brackets ? "brackets" : "game", fileSize, run, floor, run / floor, peakKiB, limitKiB, Median(checks));
   return 0;
 }

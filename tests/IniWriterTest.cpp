@@ -155,5 +155,27 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteCase{"AMissingKeyChangesNothing", "[S]\nx=1", "[S]\nx=1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A section's own text finds each key as the whole content does: the first
+// section of the name, up to the next section line, whatever the file's
+// byte-order mark, duplicate sections, '\r' line ends or a '[' that opens
+// none.
+TEST(IniSectionText, FindsWhatTheWholeContentFinds) {
+  const std::string contents[] = {
+      "\xEF\xBB\xBF[S]\r\nk=1\r\n[T]\r\nk=2\r\n[s]\r\nk=3\r\nx=4\r\n",
+      "[T]\rk=0\r[S]\r[not a section\rk=1\r  [ T ] \rk=2",
+      "x=1\n[S]\n; k=0\n K =1\nk=2\n[S]x]\nk=3\n",
+      "[T]\nk=1\n",
+  };
+  for (const std::string& content : contents) {
+    for (const std::string_view section : {"S", "T", "S]x", "U"}) {
+      const auto text = IniSectionText(content, section);
+      EXPECT_EQ(text.has_value(), HasIniSection(content, section)) << content << " / " << section;
+      for (const std::string_view key : {"k", "x"})
+        EXPECT_EQ(text ? FindIniValue(*text, section, key) : std::nullopt, FindIniValue(content, section, key))
+            << content << " / " << section << " / " << key;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velthane

@@ -134,6 +134,18 @@ bool HasIniSection(std::string_view content, std::string_view section) {
   return FindSectionLine(content, BodyStart(content), section, header);
 }
 
+std::optional<std::string_view> IniSectionText(std::string_view content, std::string_view section) {
+  Line header{};
+  if (!FindSectionLine(content, BodyStart(content), section, header)) return std::nullopt;
+  std::size_t end = header.next;
+  std::string_view name;
+  for (Line line = header; end < content.size(); end = line.next) {
+    line = GameLineAt(content, end);
+    if (SectionName(line.text, name)) break;
+  }
+  return content.substr(header.begin, end - header.begin);
+}
+
 std::vector<IniEdit> PlanIniDelete(std::string_view content, std::string_view section, std::string_view key) {
   const KeyPlace place = FindKey(content, section, key);
   if (!place.line) return {};

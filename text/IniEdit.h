@@ -54,6 +54,12 @@ std::optional<std::string_view> FindIniValue(std::string_view content, std::stri
 // True when the content has a section of that name.
 bool HasIniSection(std::string_view content, std::string_view section);
 
+// The first section of that name, from its section line to the line that
+// opens the next section (or the end): the same keys are found in it as in
+// the whole content, for a fraction of the search. Nothing when there is
+// no such section.
+std::optional<std::string_view> IniSectionText(std::string_view content, std::string_view section);
+
 // Removes every line of `key` in the first section named `section`, each
 // line with its line end (a last line without one takes the end in front of
 // it, so the file still ends as it did). No edits when there is none.

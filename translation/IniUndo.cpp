@@ -1,7 +1,6 @@
 #include "translation/IniUndo.h"
 
 #include <optional>
-#include <vector>
 
 #include "text/IniEdit.h"
 #include "text/IniFile.h"
@@ -13,99 +12,134 @@ namespace {
 
 struct OwnLine {
   std::string_view section;
-  std::string_view text;  // without its line end
-  std::string_view bytes; // with it
-  bool ended;             // it has a line end
+  std::string_view text;   // without its line end
+  std::string_view bytes;  // with it
+  bool ended;              // it has a line end
 };
 
-// The file's own lines, in order: linear in the size of the content (a key
-// line is compared with the table's keys only inside one of its sections).
-std::vector<OwnLine> OwnLines(std::string_view content) {
-  std::vector<OwnLine> lines;
-  const auto table = TranslationTable();
-  std::string_view section;
-  bool ours = false;  // the section holds keys of the table
-  for (std::size_t at = 0; at < content.size();) {
-    const text::Line line = ini::GameLineAt(content, at);
-    at = line.next;
-    if (text::Trim(line.text).empty()) continue;
-    std::string_view name;
-    if (ini::SectionName(line.text, name)) {
-      section = name;
-      ours = false;
-      for (const TranslationRow& row : table) ours = ours || text::SameName(row.section, name);
-      if (ours) continue;
-    } else if (ours) {
-      const auto equals = line.text.find('=');
-      if (equals != std::string_view::npos) {
-        const std::string_view key = text::Trim(line.text.substr(0, equals));
-        bool isRow = false;
-        for (const TranslationRow& row : table)
-          isRow = isRow || (text::SameName(row.section, section) && text::SameName(row.key, key));
-        if (isRow) continue;
+// The file's own lines, one after another, without holding them: linear in
+// the size of the content (a key line is compared with the table's keys
+// only inside one of its sections).
+class OwnLines {
+ public:
+  explicit OwnLines(std::string_view content) : content_(content) {}
+
+  bool Next(OwnLine& own) {
+    while (at_ < content_.size()) {
+      const text::Line line = ini::GameLineAt(content_, at_);
+      at_ = line.next;
+      if (text::Trim(line.text).empty()) continue;
+      std::string_view name;
+      if (ini::SectionName(line.text, name)) {
+        section_ = name;
+        ours_ = false;
+        for (const TranslationRow& row : TranslationTable()) ours_ = ours_ || text::SameName(row.section, name);
+        if (ours_) continue;
+      } else if (ours_ && IsRow(line.text)) {
+        continue;
       }
+      own = {section_, line.text, content_.substr(line.begin, line.next - line.begin), line.next > line.end};
+      return true;
     }
-    lines.push_back({section, line.text, content.substr(line.begin, line.next - line.begin), line.next > line.end});
+    return false;
   }
-  return lines;
-}
 
-// The same lines, line ends included; only a line without one (the last
-// line of a file that ends without one, to which the translation added one
+ private:
+  bool IsRow(std::string_view line) const {
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) return false;
+    const std::string_view key = text::Trim(line.substr(0, equals));
+    for (const TranslationRow& row : TranslationTable())
+      if (text::SameName(row.section, section_) && text::SameName(row.key, key)) return true;
+    return false;
+  }
+
+  std::string_view content_;
+  std::size_t at_ = 0;
+  std::string_view section_;
+  bool ours_ = false;  // the section holds keys of the table
+};
+
+// The same line, line end included; only a line without one (the last line
+// of a file that ends without one, to which the translation added one
 // before its sections) matches the same line with one.
-bool SameLines(const std::vector<OwnLine>& a, const std::vector<OwnLine>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].section != b[i].section || (a[i].ended && b[i].ended ? a[i].bytes != b[i].bytes : a[i].text != b[i].text))
-      return false;
-  return true;
+bool SameLine(const OwnLine& a, const OwnLine& b) {
+  return a.section == b.section && (a.ended && b.ended ? a.bytes == b.bytes : a.text == b.text);
 }
 
-// Where a backup whose own lines are the first of the file's stops short of
-// it; nothing when it does not (it is whole, or the file was changed since).
-std::optional<std::string> WhereCut(std::string_view backup, const std::vector<OwnLine>& b,
-                                    const std::vector<OwnLine>& c) {
-  const std::size_t n = b.size();
-  if (n == 0 || c.size() < n) return std::nullopt;
-  for (std::size_t i = 0; i + 1 < n; ++i)
-    if (b[i].section != c[i].section || b[i].bytes != c[i].bytes) return std::nullopt;
-  const OwnLine& last = b[n - 1];
-  const OwnLine& there = c[n - 1];
-  if (last.section != there.section) return std::nullopt;
+struct Comparison {
+  bool same = false;               // the same own lines
+  std::optional<std::string> cut;  // where a cut backup stops
+};
+
+// The backup's own lines against the file's, in one walk of each. A backup
+// whose own lines are the first of the file's is cut where it stops short
+// of it: inside a line, or inside a section the file goes on with.
+Comparison Compare(std::string_view backup, std::string_view current) {
+  OwnLines b(backup), c(current);
+  OwnLine last{}, there{}, line{};
+  bool allSame = true;  // every pair so far but the last
+  std::size_t n = 0;
+  while (b.Next(line)) {
+    if (n > 0 && !SameLine(last, there)) allSame = false;
+    last = line;
+    if (!c.Next(there)) return {};  // the file has fewer
+    ++n;
+  }
+  OwnLine next{};
+  const bool more = c.Next(next);
+  Comparison result;
+  if (n == 0) {
+    result.same = !more;
+    return result;
+  }
+  result.same = allSame && !more && SameLine(last, there);
+  if (!allSame || last.section != there.section) return result;
   const bool endsInLine = backup.back() != '\n' && backup.back() != '\r';
   if (last.text != there.text) {
     if (!last.ended && there.text.size() > last.text.size() && there.text.starts_with(last.text))
-      return "termina a mitad de una línea";
-    return std::nullopt;
+      result.cut = "termina a mitad de una línea";
+    return result;
   }
-  if (c.size() == n) return std::nullopt;
-  if (endsInLine) return "termina a mitad de una línea";
-  if (c[n].section == last.section)
-    return "le falta el final de la sección [" + std::string(last.section) + "]";
-  return std::nullopt;
+  if (!more) return result;
+  if (endsInLine) {
+    result.cut = "termina a mitad de una línea";
+  } else if (next.section == last.section) {
+    result.cut = "le falta el final de la sección [" + std::string(last.section) + "]";
+  }
+  return result;
 }
 
 }  // namespace
 
-bool SameOwnLines(std::string_view a, std::string_view b) { return SameLines(OwnLines(a), OwnLines(b)); }
+bool SameOwnLines(std::string_view a, std::string_view b) { return Compare(a, b).same; }
 
 IniUndo PlanIniUndo(std::string_view backup, std::string_view current) {
   IniUndo plan;
   if (backup.empty() || !IsSingleByteText(backup)) return plan;
-  const std::vector<OwnLine> b = OwnLines(backup), c = OwnLines(current);
-  if (auto cut = WhereCut(backup, b, c)) {
+  Comparison compared = Compare(backup, current);
+  if (compared.cut) {
     plan.kind = IniUndo::Kind::Cut;
-    plan.cut = std::move(*cut);
+    plan.cut = std::move(*compared.cut);
     return plan;
   }
-  const bool whole = SameLines(b, c);
+  const bool whole = compared.same;
   bool holdsAny = false;
+  // Each section looked for once in each file (the rows come a section at
+  // a time), each key then only in it.
+  std::string_view section;
+  std::optional<std::string_view> before, now;
   for (const TranslationRow& row : TranslationTable()) {
-    const auto before = FindIniValue(backup, row.section, row.key);
-    holdsAny = holdsAny || before.has_value();
+    if (row.section != section) {
+      section = row.section;
+      before = IniSectionText(backup, section);
+      now = IniSectionText(current, section);
+    }
     // A key of a section the backup lacks goes only with the whole backup.
-    if (!whole && !HasIniSection(backup, row.section)) continue;
-    if (before != FindIniValue(current, row.section, row.key)) ++plan.texts;
+    if (!before && !whole) continue;
+    const auto was = before ? FindIniValue(*before, row.section, row.key) : std::nullopt;
+    holdsAny = holdsAny || was.has_value();
+    if (was != (now ? FindIniValue(*now, row.section, row.key) : std::nullopt)) ++plan.texts;
   }
   if (!holdsAny && !whole) {
     plan.texts = 0;
