@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -349,6 +350,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayersLinkFollowedByRoot,
                          ::testing::Values(PlayersLinkCase{"ToRootsOwnFile", false},
                                            PlayersLinkCase{"ToThePlayersOwnFile", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where the kernel gives no lease (a file of another user's, for a user
+// without the right to lease it), the processes' open files tell: one of
+// this user's holding the file open for writing is seen, one reading it is
+// not, and none once it has let go.
+TEST(HeldForWriting, IsToldByOpenFilesWhereNoLeaseIsGiven) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root, and two other users";
+  ScratchFolder folder;
+  fs::permissions(folder.path(), fs::perms::all);
+  const fs::path file = folder / "Morrowind.ini";
+  WriteBytes(file, kIni);
+  fs::permissions(file, fs::perms::all);
+  ASSERT_EQ(::chown(file.c_str(), kSomeoneElse, kSomeoneElse), 0);
+
+  const int status = InChild([&] {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 10;
+    // As a program the user started would be: its open files its own to see
+    // (a change of user leaves a process undumpable, /proc closed to it).
+    ::prctl(PR_SET_DUMPABLE, 1);
+    int ready[2];
+    if (::pipe(ready) != 0) return 11;
+    int result = 0;
+    for (const int flags : {O_WRONLY, O_RDONLY}) {
+      const pid_t holder = ::fork();
+      if (holder == 0) {
+        const int fd = ::open(file.c_str(), flags);
+        (void)!::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(fd >= 0 ? 0 : 1);
+      }
+      char byte;
+      if (::read(ready[0], &byte, 1) != 1) return 12;
+      if (platform::HeldForWriting(file.string()) != (flags == O_WRONLY)) result = flags == O_WRONLY ? 13 : 14;
+      ::kill(holder, SIGKILL);
+      ::waitpid(holder, nullptr, 0);
+      if (platform::HeldForWriting(file.string())) result = 15;
+    }
+    return result;
+  });
+
+  EXPECT_EQ(status, 0);
+}
 
 // The program says the file is not there (it is not: only a link to it);
 // the writer, given it anyway, refuses it as a write error.
