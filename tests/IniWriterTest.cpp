@@ -38,6 +38,17 @@ TEST_P(IniWriter, ChangesOnlyWhatTheWriteNeeds) {
 
   EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), c.after);
   EXPECT_EQ(test::ListFolder(folder.path()), std::vector<std::string>{"Morrowind.ini"});
+
+  // The round trip undo relies on: the game reads back exactly what was
+  // written, and writing back the old value (or removing a key that was not
+  // there, in a section that was) gives the bytes before.
+  if (c.value.find_first_of("\r\n") != std::string::npos) return;  // a value the game cannot hold
+  EXPECT_EQ(FindIniValue(c.after, c.section, c.key), c.value);
+  if (const auto old = FindIniValue(c.before, c.section, c.key)) {
+    EXPECT_EQ(ApplyIniEdit(c.after, PlanIniWrite(c.after, c.section, c.key, *old)), c.before);
+  } else if (HasIniSection(c.before, c.section)) {
+    EXPECT_EQ(text::ApplyEdits(c.after, PlanIniDelete(c.after, c.section, c.key)), c.before);
+  }
 }
 
 const std::string kLongLine = "Blob=" + std::string(200000, 'x');
@@ -59,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"AddsKeyAfterTheSectionsLastKeyLine", "[A]\r\nx=1\r\n\r\n; note\r\n[B]\r\ny=2\r\n", "A", "k",
                   "v", "[A]\r\nx=1\r\nk=v\r\n\r\n; note\r\n[B]\r\ny=2\r\n"},
         WriteCase{"CommentedKeyIsNotAKey", "[A]\n;k=old\n", "A", "k", "v", "[A]\nk=v\n;k=old\n"},
+        // The game reads what follows '=' to the line's end as the value.
+        WriteCase{"ASemicolonAfterTheValueIsPartOfIt", "[A]\nk=old ; note\n", "A", "k", "v", "[A]\nk=v\n"},
         WriteCase{"AddsKeyToEmptySection", "[A]\n[B]\n", "A", "k", "v", "[A]\nk=v\n[B]\n"},
         WriteCase{"AddsKeyUnderLastLineWithoutLineEnd", "[A]\r\nx=1", "A", "k", "v", "[A]\r\nx=1\r\nk=v"},
         WriteCase{"AddsKeyUnderSectionLineWithoutLineEnd", "x=1\n[A]", "A", "k", "v", "x=1\n[A]\nk=v"},
