@@ -44,13 +44,46 @@ TEST(Messages, TheConfirmationsForTheGamesFile) {
             "nombre de \"openmw.cfg.bak\"");
 }
 
-// A template and its values that do not match are the program's mistake:
-// never a text with a hole or a stray name in it.
-TEST(Messages, ASlotWithoutAValueOrAValueWithoutASlotIsRefused) {
-  EXPECT_EQ(messages::Fill("\"{file}\" y {file}", {{"file", "a"}}), "\"a\" y a");
-  EXPECT_THROW(messages::Fill("\"{file}\"", {}), std::logic_error);
-  EXPECT_THROW(messages::Fill("sin nombre", {{"file", "a"}}), std::logic_error);
-  EXPECT_THROW(messages::Fill("\"{file\"", {{"file", "a"}}), std::logic_error);
+// Each slot takes its value, however often and in whatever order it
+// stands. (A template and names that do not match do not compile:
+// tests/compile/SlotTypo.cpp.)
+TEST(Messages, FillPutsEachValueInItsSlots) {
+  EXPECT_EQ((messages::Fill<"file">("\"{file}\" y {file}", {"a"})), "\"a\" y a");
+  EXPECT_EQ((messages::Fill<"file", "backup">("{backup} de {file}", {"a", "b"})), "b de a");
+  EXPECT_EQ((messages::Fill<>("sin nombre", {})), "sin nombre");
+}
+
+// Every message, filled once: none keeps a slot unfilled or comes out empty.
+TEST(Messages, EveryMessageFillsWhole) {
+  const std::string texts[] = {
+      std::string(messages::kIniNotFound),
+      std::string(messages::kIniEmpty),
+      messages::kTranslatedWithNewBackup,
+      messages::kTranslatedKeptBackup,
+      messages::kTranslatedWithoutBackup,
+      messages::kTranslatedBackupUnusable,
+      messages::Translated(platform::CopyOutcome::SourceChanged, "f", "b"),
+      messages::GameReadsAnotherCopy("c"),
+      messages::FolderBusy("f", std::chrono::milliseconds(1500)),
+      std::string(messages::kWaiting),
+      messages::WriterWaiting("f"),
+      messages::FileBusy("f", std::chrono::milliseconds(1)),
+      messages::FileNotFound("f"),
+      messages::NoBackup("b"),
+      messages::BackupNotValid("b", "f"),
+      messages::BackupUnreadable("b"),
+      messages::Restored("f", "b", 0),
+      messages::Restored("f", "b", 1),
+      messages::Restored("f", "b", 60),
+      messages::BackupCut("b", "w"),
+      messages::OpenMwConfigNotFound({"p", "q"}),
+  };
+  for (const std::string& text : texts) {
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_of("{}"), std::string::npos) << text;
+  }
+  EXPECT_NE(messages::FolderBusy("f", std::chrono::milliseconds(1500)).find("2 segundos"), std::string::npos);
+  EXPECT_NE(messages::Restored("f", "b", 60).find("60 textos"), std::string::npos);
 }
 
 struct RecordingDisplay : MessageDisplay {

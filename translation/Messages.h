@@ -1,14 +1,17 @@
 #pragma once
 // Every text the commands show the player, in one place. A text that names a
-// file is a template with named slots ("{file}", "{backup}", …), filled by
-// Fill; the Morrowind.ini texts below are those templates filled with the
+// file is a template with named slots ("{file}", "{backup}", …), checked when
+// the program is built and filled by Fill; the Morrowind.ini texts below are those templates filled with the
 // game's own file names. Texts are UTF-8 and carry no closing full stop: a
 // text shown as an error gets one from text::WithClosingFullStop.
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,10 +19,66 @@
 
 namespace velthane::messages {
 
-// `text` with each "{name}" of `slots` replaced by its value. A slot the
-// text lacks, or one it names that `slots` lacks, is a mistake in the
-// program: it throws std::logic_error rather than show a garbled text.
-std::string Fill(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string_view>> slots);
+// A slot's name, as a template argument: Fill<"file", "backup">(…).
+template <std::size_t N>
+struct SlotName {
+  char name[N];
+  consteval SlotName(const char (&literal)[N]) {
+    for (std::size_t i = 0; i < N; ++i) name[i] = literal[i];
+  }
+  constexpr std::string_view view() const { return {name, N - 1}; }
+};
+
+// A text with named slots ("{file}", …), checked when the program is built:
+// each slot it names is one of `Names`, and each of `Names` is in it. A
+// typo does not compile.
+template <SlotName... Names>
+struct Template {
+  std::string_view text;
+
+  template <std::size_t N>
+  consteval Template(const char (&literal)[N]) : text(literal, N - 1) {
+    bool used[sizeof...(Names) + 1] = {};
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t open = text.find('{', at);
+      if (open == std::string_view::npos) break;
+      const std::size_t close = text.find('}', open);
+      if (close == std::string_view::npos) throw "a slot is not closed";
+      used[Index(text.substr(open + 1, close - open - 1))] = true;
+      at = close + 1;
+    }
+    for (std::size_t i = 0; i < sizeof...(Names); ++i)
+      if (!used[i]) throw "a slot name is not in the text";
+  }
+
+  // Where `name` stands among `Names`.
+  static constexpr std::size_t Index(std::string_view name) {
+    const std::string_view names[] = {Names.view()..., {}};
+    for (std::size_t i = 0; i < sizeof...(Names); ++i)
+      if (names[i] == name) return i;
+    throw "the text names a slot that is not given";
+  }
+};
+
+// `text` with each slot replaced by its value, given in the order of `Names`
+// (named at the call: the text converts to its template there).
+template <SlotName... Names>
+std::string Fill(std::type_identity_t<Template<Names...>> text,
+                 const std::array<std::string_view, sizeof...(Names)>& values) {
+  std::string filled;
+  for (std::size_t at = 0; at < text.text.size();) {
+    const std::size_t open = text.text.find('{', at);
+    if (open == std::string_view::npos) {
+      filled.append(text.text.substr(at));
+      break;
+    }
+    const std::size_t close = text.text.find('}', open);
+    filled.append(text.text.substr(at, open - at))
+        .append(values[Template<Names...>::Index(text.text.substr(open + 1, close - open - 1))]);
+    at = close + 1;
+  }
+  return filled;
+}
 
 inline constexpr std::string_view kIniNotFound =
     "\"Morrowind.ini\" no encontrado, asegúrese de que está en el mismo directorio que este programa";
