@@ -117,4 +117,26 @@ std::string OpenMwConfigNotFound(const std::vector<std::string>& places) {
       {list});
 }
 
+std::string GameFolder(std::string_view folder) { return Fill<"folder">("Carpeta: {folder}", {folder}); }
+
+std::string SeveralGames(std::size_t count) {
+  return Fill<"count">("El juego está en {count} carpetas: elija una", {std::to_string(count)});
+}
+
+std::string FoundIn(std::string_view source, std::string_view folder) {
+  if (source.empty()) return std::string(folder);
+  return Fill<"source", "folder">("{source}: {folder}", {source, folder});
+}
+
+std::string InGameFolder(std::string_view said, std::string_view folder) {
+  return Fill<"said", "folder">("{said}\n{folder}", {said, GameFolder(folder)});
+}
+
+std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::string text = "¿Quiere deshacer la traducción? Se recuperarán los textos originales de:";
+  for (const auto& [file, backup] : files)
+    text.append("\n").append(Fill<"file", "backup">("\"{file}\", desde \"{backup}\"", {file, backup}));
+  return text;
+}
+
 }  // namespace velthane::messages

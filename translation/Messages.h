@@ -120,4 +120,26 @@ std::string BackupCut(std::string_view backup, std::string_view where);
 // The user's openmw.cfg is at none of `places`.
 std::string OpenMwConfigNotFound(const std::vector<std::string>& places);
 
+// The window's own texts.
+inline constexpr std::string_view kSearching = "Buscando el juego…";
+inline constexpr std::string_view kNoGameFound = "No se encontró el juego: elija su carpeta";
+inline constexpr std::string_view kWhichGame = "¿En qué carpeta quiere traducir el juego?";
+inline constexpr std::string_view kWhichUndo = "¿En qué carpeta quiere deshacer la traducción?";
+inline constexpr std::string_view kOtherFolder = "Otra carpeta…";
+// The chooser shows folders only: it names the one the player can see there.
+inline constexpr std::string_view kSelectGameFolder = "Elija la carpeta del juego, la que contiene Data Files";
+inline constexpr std::string_view kNotAGameFolder =
+    "En esa carpeta no está Morrowind.ini: elija la carpeta del juego, la que contiene Data Files";
+inline constexpr std::string_view kCancel = "Cancelar";
+std::string GameFolder(std::string_view folder);
+// The game found in `count` folders: one of them to choose.
+std::string SeveralGames(std::size_t count);
+// A folder found, as the player picks it: "Steam: /home/ana/..." (the
+// folder alone where the source has no name).
+std::string FoundIn(std::string_view source, std::string_view folder);
+// What a command said, with the game's folder it worked in named under it.
+std::string InGameFolder(std::string_view said, std::string_view folder);
+// The question before an undo, naming each file and its backup.
+std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files);
+
 }  // namespace velthane::messages

@@ -31,12 +31,6 @@ class TMainForm::Display : public MessageDisplay {
   TMainForm& form_;
 };
 
-std::string messages::GameFolder(std::string_view folder) { return "Carpeta: " + std::string(folder); }
-
-std::string messages::InGameFolder(std::string_view said, std::string_view folder) {
-  return std::string(said) + "\n" + GameFolder(folder);
-}
-
 namespace {
 
 // Passes a command's messages on with the game's folder named under them:
@@ -53,22 +47,6 @@ class NamingFolder : public MessageDisplay {
 };
 
 }  // namespace
-
-std::string messages::ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files) {
-  std::string text = "¿Quiere deshacer la traducción? Se recuperarán los textos originales de:";
-  for (const auto& [file, backup] : files)
-    text.append("\n\"").append(file).append("\", desde \"").append(backup).append("\"");
-  return text;
-}
-
-std::string messages::SeveralGames(std::size_t count) {
-  return "El juego está en " + std::to_string(count) + " carpetas: elija una";
-}
-
-std::string messages::FoundIn(const FoundGame& game) {
-  const std::string_view source = SourceName(game.source);
-  return source.empty() ? game.folder : std::string(source) + ": " + game.folder;
-}
 
 std::string_view TMainForm::Description() { return BuiltInFile("Main.form"); }
 
@@ -202,7 +180,7 @@ bool TMainForm::ChooseGame() {
   std::optional<std::string> folder;
   if (!games_.empty()) {
     std::vector<std::string> items;
-    for (const FoundGame& game : games_) items.push_back(messages::FoundIn(game));
+    for (const FoundGame& game : games_) items.push_back(messages::FoundIn(SourceName(game.source), game.folder));
     items.emplace_back(messages::kOtherFolder);
     const std::optional<std::size_t> choice = ShowChoice(std::string(messages::kWhichGame), items);
     if (!choice) return false;
@@ -260,7 +238,7 @@ void TMainForm::DeshacerClick(TObject*) {
     std::size_t pick = 0;
     if (undoable_.size() > 1) {
       std::vector<std::string> items;
-      for (const FoundGame& game : undoable_) items.push_back(messages::FoundIn(game));
+      for (const FoundGame& game : undoable_) items.push_back(messages::FoundIn(SourceName(game.source), game.folder));
       const std::optional<std::size_t> choice = ShowChoice(std::string(messages::kWhichUndo), items);
       if (!choice) return;
       pick = *choice;

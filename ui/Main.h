@@ -118,26 +118,4 @@ void CreateMainWindow();
 // Start-up: the main window, then the loop.
 void ProgramMain();
 
-namespace messages {
-std::string GameFolder(std::string_view folder);
-// The game found in `count` folders: one of them to choose.
-std::string SeveralGames(std::size_t count);
-// A folder found, as the player picks it: "Steam: /home/ana/...".
-std::string FoundIn(const FoundGame& game);
-inline constexpr std::string_view kSearching = "Buscando el juego…";
-inline constexpr std::string_view kNoGameFound = "No se encontró el juego: elija su carpeta";
-inline constexpr std::string_view kWhichGame = "¿En qué carpeta quiere traducir el juego?";
-inline constexpr std::string_view kWhichUndo = "¿En qué carpeta quiere deshacer la traducción?";
-inline constexpr std::string_view kOtherFolder = "Otra carpeta…";
-// The chooser shows folders only: it names the one the player can see there.
-inline constexpr std::string_view kSelectGameFolder = "Elija la carpeta del juego, la que contiene Data Files";
-inline constexpr std::string_view kNotAGameFolder =
-    "En esa carpeta no está Morrowind.ini: elija la carpeta del juego, la que contiene Data Files";
-inline constexpr std::string_view kCancel = "Cancelar";
-// The question before an undo, naming each file and its backup.
-// What a command said, with the game's folder it worked in named under it.
-std::string InGameFolder(std::string_view said, std::string_view folder);
-std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files);
-}  // namespace messages
-
 }  // namespace velthane
