@@ -138,6 +138,31 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
   });
 }
 
+namespace {
+
+// What an undo of an openmw.cfg would do: each of the 60 fallback lines as
+// the backup has it (or gone, where it has none), and how many would change.
+// The undo and the "Deshacer?" check both follow it.
+struct OpenMwUndo {
+  std::vector<FallbackSetting> settings;
+  int texts = 0;
+};
+
+OpenMwUndo PlanOpenMwUndo(std::string_view backup, std::string_view current) {
+  std::vector<std::string> keys;
+  for (const TranslationRow& row : TranslationTable()) keys.push_back(FallbackKey(row.section, row.key));
+  const std::vector<std::optional<std::string_view>> values = FallbackValues(backup, keys);
+  const std::vector<std::optional<std::string_view>> now = FallbackValues(current, keys);
+  OpenMwUndo plan;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    plan.texts += values[i] != now[i];
+    plan.settings.emplace_back(keys[i], values[i] ? std::optional<std::string>(*values[i]) : std::nullopt);
+  }
+  return plan;
+}
+
+}  // namespace
+
 CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& display) {
   const std::string backupPath = configPath + ".bak";
   return RunInTurn<CommandOutcome>(configPath, configPath, display, [&]() -> Said<CommandOutcome> {
@@ -156,17 +181,9 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
       default:
         WriteFailed(configPath);
     }
-    std::vector<std::string> keys;
-    for (const TranslationRow& row : TranslationTable()) keys.push_back(FallbackKey(row.section, row.key));
-    const std::vector<std::optional<std::string_view>> values = FallbackValues(*backup, keys);
-    const std::vector<std::optional<std::string_view>> now = FallbackValues(file.Content(), keys);
-    int texts = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) texts += values[i] != now[i];
-    std::vector<FallbackSetting> settings;
-    for (std::size_t i = 0; i < keys.size(); ++i)
-      settings.emplace_back(keys[i], values[i] ? std::optional<std::string>(*values[i]) : std::nullopt);
-    WriteFallbacks(file, settings);
-    return {CommandOutcome::Done, messages::Restored(configPath, backupPath, texts)};
+    const OpenMwUndo plan = PlanOpenMwUndo(*backup, file.Content());
+    WriteFallbacks(file, plan.settings);
+    return {CommandOutcome::Done, messages::Restored(configPath, backupPath, plan.texts)};
   });
 }
 
@@ -196,9 +213,7 @@ bool OpenMwConfigUndoable(const std::string& configPath) {
   const std::optional<std::string> backup = ReadIfThere(backupPath);
   const std::optional<std::string> current = ReadIfThere(configPath);
   if (!backup || !current || !IsText(*backup) || !IsText(*current)) return false;
-  std::vector<std::string> keys;
-  for (const TranslationRow& row : TranslationTable()) keys.push_back(FallbackKey(row.section, row.key));
-  return FallbackValues(*backup, keys) != FallbackValues(*current, keys);
+  return PlanOpenMwUndo(*backup, *current).texts > 0;
 }
 
 }  // namespace velthane
