@@ -26,36 +26,12 @@ namespace {
 
 using velthane::cli::Stream;
 using velthane::cli::WriteLine;
+namespace messages = velthane::messages;
 
 constexpr int kDone = 0;
 constexpr int kWriteFailed = 1;
 constexpr int kNotFound = 2;
 constexpr int kUsage = 64;
-
-constexpr std::string_view kUsageLine =
-    "uso: velthane-cli [-C CARPETA] [--openmw[=ARCHIVO]] [--undo] [--find] [--help] [--version]";
-
-constexpr std::string_view kHelp =
-    "Traduce al español los textos del Morrowind.ini de la carpeta actual (las\n"
-    "preguntas de creación del personaje y los textos de subida de nivel). La\n"
-    "primera vez guarda una copia del archivo original como Morrowind.bak.\n"
-    "\n"
-    "  -C CARPETA          trabaja en CARPETA en lugar de la carpeta actual\n"
-    "  --openmw[=ARCHIVO]  escribe los textos en el openmw.cfg de OpenMW: el del\n"
-    "                      usuario, o ARCHIVO; la copia se llama openmw.cfg.bak\n"
-    "  --undo              deshace la traducción con la copia de seguridad\n"
-    "                      (con --openmw, la del openmw.cfg)\n"
-    "  --find              no cambia nada: muestra las carpetas del juego que\n"
-    "                      encuentra (aquí, en Steam, GOG, Heroic, Xbox, Wine,\n"
-    "                      Lutris, Bottles y OpenMW), una por línea, primero la\n"
-    "                      que usaría la ventana; una carpeta cuyo nombre no\n"
-    "                      cabe en una línea se omite y se nombra en la salida\n"
-    "                      de errores\n"
-    "  --help              muestra esta ayuda\n"
-    "  --version           muestra la versión\n"
-    "\n"
-    "Estado de salida: 0 hecho, 1 no se pudo escribir, 2 no se encontró el\n"
-    "archivo, su copia de seguridad o (con --find) el juego, 64 uso incorrecto.";
 
 // The command's message goes to stdout when the file was translated and to
 // stderr otherwise, so scripts can keep the two apart.
@@ -69,8 +45,8 @@ class ConsoleDisplay : public velthane::MessageDisplay {
 };
 
 int Usage(std::string_view problem) {
-  WriteLine(Stream::Err, "velthane-cli: " + std::string(problem));
-  WriteLine(Stream::Err, kUsageLine);
+  WriteLine(Stream::Err, messages::CliProblem(problem));
+  WriteLine(Stream::Err, messages::kCliUsage);
   return kUsage;
 }
 
@@ -126,7 +102,7 @@ Options Parse(const std::vector<std::string>& args) {
 // and the run counts as failed, whatever it did.
 int Report(std::string_view text, int status = kDone) {
   if (WriteLine(Stream::Out, text)) return status;
-  WriteLine(Stream::Err, "velthane-cli: no se pudo escribir en la salida estándar: " + std::string(text));
+  WriteLine(Stream::Err, messages::CliProblem(messages::CliCannotPrint(text)));
   return kWriteFailed;
 }
 
@@ -179,14 +155,13 @@ std::string Escaped(std::string_view name) {
 int ListGames() {
   const velthane::GameSearch search = velthane::FindGames(velthane::SystemSearchPlaces());
   for (const std::string& place : search.unanswered)
-    WriteLine(Stream::Err, "velthane-cli: no se buscó en \"" + Escaped(place) + "\": no respondió a tiempo");
+    WriteLine(Stream::Err, messages::CliProblem(messages::CliNotAsked(Escaped(place))));
   std::string lines;
   for (const velthane::FoundGame& game : search.games) {
     if (PrintsOnOneLine(game.folder)) {
       lines.append(lines.empty() ? "" : "\n").append(game.folder);
     } else {
-      WriteLine(Stream::Err, "velthane-cli: se omite una carpeta cuyo nombre no cabe en una línea: \"" +
-                                 Escaped(game.folder) + "\"");
+      WriteLine(Stream::Err, messages::CliProblem(messages::CliSkipped(Escaped(game.folder))));
     }
   }
   if (search.games.empty()) {
@@ -207,21 +182,21 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
     if (options.others.size() + options.folders.size() + options.folderMissing + options.openmw + options.undo +
             options.find >
         1)
-      return Usage(std::string(options.help ? "--help" : "--version") + " no admite otros argumentos");
-    if (options.help) return Report(std::string(kUsageLine) + "\n" + std::string(kHelp));
+      return Usage(messages::CliNoOtherArguments(options.help ? "--help" : "--version"));
+    if (options.help) return Report(std::string(messages::kCliUsage) + "\n" + std::string(messages::kCliHelp));
     return Report("velthane-cli " VELTHANE_VERSION);
   }
-  if (!options.others.empty()) return Usage("argumento desconocido: " + options.others.front());
-  if (options.folderMissing) return Usage("falta la carpeta tras -C");
-  if (options.folders.size() > 1) return Usage("-C solo puede indicarse una vez");
-  if (options.openmw > 1) return Usage("--openmw solo puede indicarse una vez");
-  if (options.openmwFileEmpty) return Usage("falta el archivo tras --openmw=");
-  if (options.undo > 1) return Usage("--undo solo puede indicarse una vez");
-  if (options.find > 1) return Usage("--find solo puede indicarse una vez");
-  if (options.find && (options.openmw || options.undo)) return Usage("--find no admite --openmw ni --undo");
+  if (!options.others.empty()) return Usage(messages::CliUnknownArgument(options.others.front()));
+  if (options.folderMissing) return Usage(messages::kCliFolderMissing);
+  if (options.folders.size() > 1) return Usage(messages::CliOnlyOnce("-C"));
+  if (options.openmw > 1) return Usage(messages::CliOnlyOnce("--openmw"));
+  if (options.openmwFileEmpty) return Usage(messages::kCliOpenMwFileMissing);
+  if (options.undo > 1) return Usage(messages::CliOnlyOnce("--undo"));
+  if (options.find > 1) return Usage(messages::CliOnlyOnce("--find"));
+  if (options.find && (options.openmw || options.undo)) return Usage(messages::kCliFindAlone);
 
   if (!options.folders.empty() && !platform::ChangeWorkingFolder(options.folders.front())) {
-    WriteLine(Stream::Err, "velthane-cli: no se puede entrar en la carpeta \"" + options.folders.front() + "\"");
+    WriteLine(Stream::Err, messages::CliProblem(messages::CliNoSuchFolder(options.folders.front())));
     return kNotFound;
   }
 

@@ -139,4 +139,34 @@ std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& 
   return text;
 }
 
+std::string CliProblem(std::string_view problem) { return Fill<"problem">("velthane-cli: {problem}", {problem}); }
+
+std::string CliCannotPrint(std::string_view text) {
+  return Fill<"text">("no se pudo escribir en la salida estándar: {text}", {text});
+}
+
+std::string CliNotAsked(std::string_view place) {
+  return Fill<"place">("no se buscó en \"{place}\": no respondió a tiempo", {place});
+}
+
+std::string CliSkipped(std::string_view folder) {
+  return Fill<"folder">("se omite una carpeta cuyo nombre no cabe en una línea: \"{folder}\"", {folder});
+}
+
+std::string CliNoOtherArguments(std::string_view option) {
+  return Fill<"option">("{option} no admite otros argumentos", {option});
+}
+
+std::string CliUnknownArgument(std::string_view argument) {
+  return Fill<"argument">("argumento desconocido: {argument}", {argument});
+}
+
+std::string CliOnlyOnce(std::string_view option) {
+  return Fill<"option">("{option} solo puede indicarse una vez", {option});
+}
+
+std::string CliNoSuchFolder(std::string_view folder) {
+  return Fill<"folder">("no se puede entrar en la carpeta \"{folder}\"", {folder});
+}
+
 }  // namespace velthane::messages

@@ -120,6 +120,46 @@ std::string BackupCut(std::string_view backup, std::string_view where);
 // The user's openmw.cfg is at none of `places`.
 std::string OpenMwConfigNotFound(const std::vector<std::string>& places);
 
+// The console companion's own texts.
+inline constexpr std::string_view kCliUsage =
+    "uso: velthane-cli [-C CARPETA] [--openmw[=ARCHIVO]] [--undo] [--find] [--help] [--version]";
+
+inline constexpr std::string_view kCliHelp =
+    "Traduce al español los textos del Morrowind.ini de la carpeta actual (las\n"
+    "preguntas de creación del personaje y los textos de subida de nivel). La\n"
+    "primera vez guarda una copia del archivo original como Morrowind.bak.\n"
+    "\n"
+    "  -C CARPETA          trabaja en CARPETA en lugar de la carpeta actual\n"
+    "  --openmw[=ARCHIVO]  escribe los textos en el openmw.cfg de OpenMW: el del\n"
+    "                      usuario, o ARCHIVO; la copia se llama openmw.cfg.bak\n"
+    "  --undo              deshace la traducción con la copia de seguridad\n"
+    "                      (con --openmw, la del openmw.cfg)\n"
+    "  --find              no cambia nada: muestra las carpetas del juego que\n"
+    "                      encuentra (aquí, en Steam, GOG, Heroic, Xbox, Wine,\n"
+    "                      Lutris, Bottles y OpenMW), una por línea, primero la\n"
+    "                      que usaría la ventana; una carpeta cuyo nombre no\n"
+    "                      cabe en una línea se omite y se nombra en la salida\n"
+    "                      de errores\n"
+    "  --help              muestra esta ayuda\n"
+    "  --version           muestra la versión\n"
+    "\n"
+    "Estado de salida: 0 hecho, 1 no se pudo escribir, 2 no se encontró el\n"
+    "archivo, su copia de seguridad o (con --find) el juego, 64 uso incorrecto.";
+// A problem, as the console companion names it on standard error.
+std::string CliProblem(std::string_view problem);
+std::string CliCannotPrint(std::string_view text);
+// A search source that did not answer in time.
+std::string CliNotAsked(std::string_view place);
+// A game folder whose name cannot be printed on one line.
+std::string CliSkipped(std::string_view folder);
+std::string CliNoOtherArguments(std::string_view option);
+std::string CliUnknownArgument(std::string_view argument);
+std::string CliOnlyOnce(std::string_view option);
+std::string CliNoSuchFolder(std::string_view folder);
+inline constexpr std::string_view kCliFolderMissing = "falta la carpeta tras -C";
+inline constexpr std::string_view kCliOpenMwFileMissing = "falta el archivo tras --openmw=";
+inline constexpr std::string_view kCliFindAlone = "--find no admite --openmw ni --undo";
+
 // The window's own texts.
 inline constexpr std::string_view kSearching = "Buscando el juego…";
 inline constexpr std::string_view kNoGameFound = "No se encontró el juego: elija su carpeta";
