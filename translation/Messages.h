@@ -1,14 +1,15 @@
 #pragma once
-// Every text the commands show the player, in one place. A text that names a
-// file is a template with named slots ("{file}", "{backup}", …), checked when
-// the program is built and filled by Fill; the Morrowind.ini texts below are those templates filled with the
-// game's own file names. Texts are UTF-8 and carry no closing full stop: a
-// text shown as an error gets one from text::WithClosingFullStop.
+// Every text a player sees, in one place: the commands', the console
+// companion's and the window's. A text that names a file is a template with
+// named slots ("{file}", "{backup}", …), checked when the program is built
+// and filled by Fill; the Morrowind.ini texts below are those templates
+// filled with the game's own file names. Texts are UTF-8 and carry no
+// closing full stop: a text shown as an error gets one from
+// text::WithClosingFullStop.
 
 #include <array>
 #include <chrono>
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
