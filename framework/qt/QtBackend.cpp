@@ -147,10 +147,11 @@ QIcon Icon(std::string_view bytes, const std::string& name) {
 
 // Places a window that is about to appear: its client area sized so that,
 // frame included, it is `outer` (when given), and the whole centred on the
-// primary monitor's work area (when asked). False when the frame is not known
-// yet: some platforms know it on creating the window, an X11 window manager
-// may say beforehand what it will add, others add it only once mapped.
-bool PlaceBeforeMapping(QWidget& window, std::optional<QSize> outer, bool centre) {
+// primary monitor's work area (when asked). The frame it went by; none when
+// the frame is not known yet: some platforms know it on creating the window,
+// an X11 window manager may say beforehand what it will add, others add it
+// only once mapped.
+std::optional<QMargins> PlaceBeforeMapping(QWidget& window, std::optional<QSize> outer, bool centre) {
   const QRect client = window.geometry(), whole = window.frameGeometry();
   // What Qt knows of the frame already; move() places that frame.
   const QMargins known(client.left() - whole.left(), client.top() - whole.top(), whole.right() - client.right(),
@@ -164,7 +165,8 @@ bool PlaceBeforeMapping(QWidget& window, std::optional<QSize> outer, bool centre
     window.move(area.x() + (area.width() - size.width()) / 2 + frame.left() - known.left(),
                 area.y() + (area.height() - size.height()) / 2 + frame.top() - known.top());
   }
-  return told.has_value() || !known.isNull();
+  if (!told && known.isNull()) return std::nullopt;
+  return frame;
 }
 
 // A panel with Windows-style bevels: the outer one at the edge, the inner one
@@ -256,7 +258,8 @@ class FormWindow : public QWidget {
     // the outer size is fitted once the frame is there: at once where the
     // platform knows it on showing, a little later where a window manager
     // adds it after mapping.
-    if (!PlaceBeforeMapping(*this, QSize(form_.Width, form_.Height), centre))
+    told_ = PlaceBeforeMapping(*this, QSize(form_.Width, form_.Height), centre);
+    if (!told_)
       for (const int delay : {0, 100}) QTimer::singleShot(delay, this, [this, centre] { FitFrame(centre); });
   }
 
@@ -273,7 +276,10 @@ class FormWindow : public QWidget {
       resize(form_.Width, form_.Height);
       return;
     }
-    const QSize frame = frameGeometry().size() - geometry().size();
+    // The window manager may not have framed the window yet (Qt then sees
+    // none): the frame it said it would add stands for it meanwhile.
+    QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isNull() && told_) frame = QSize(told_->left() + told_->right(), told_->top() + told_->bottom());
     resize(form_.Width - frame.width(), form_.Height - frame.height());
   }
 
@@ -289,6 +295,7 @@ class FormWindow : public QWidget {
 
   const TForm& form_;
   bool placed_ = false;
+  std::optional<QMargins> told_;  // the frame it was placed by, when known
 };
 
 // A modal dialog centred on the primary monitor's work area before it first
