@@ -121,14 +121,11 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
           });
         break;
       case IniUndo::Kind::Keys:
-        for (const TranslationRow& row : TranslationTable()) {
-          // A section the backup lacks altogether: what the file holds there
-          // is not the translation's to take back.
-          if (!HasIniSection(*backup, row.section)) continue;
-          if (const auto value = FindIniValue(*backup, row.section, row.key)) {
-            ini.WriteString(row.section, row.key, *value);
+        for (const IniUndo::Key& key : plan.keys) {
+          if (key.value) {
+            ini.WriteString(key.row->section, key.row->key, *key.value);
           } else {
-            ini.DeleteKey(row.section, row.key);
+            ini.DeleteKey(key.row->section, key.row->key);
           }
         }
         break;

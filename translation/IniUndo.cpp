@@ -139,13 +139,16 @@ IniUndo PlanIniUndo(std::string_view backup, std::string_view current) {
     if (!before && !whole) continue;
     const auto was = before ? FindIniValue(*before, row.section, row.key) : std::nullopt;
     holdsAny = holdsAny || was.has_value();
+    if (before) plan.keys.push_back({&row, was});
     if (was != (now ? FindIniValue(*now, row.section, row.key) : std::nullopt)) ++plan.texts;
   }
   if (!holdsAny && !whole) {
     plan.texts = 0;
+    plan.keys.clear();
     return plan;
   }
   plan.kind = whole ? IniUndo::Kind::Whole : IniUndo::Kind::Keys;
+  if (whole) plan.keys.clear();
   return plan;
 }
 

@@ -19,8 +19,12 @@
 // own lines are the first of the file's, and that stops where the file goes
 // on: inside a line, or inside a section.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "translation/TranslationTable.h"
 
 namespace velthane {
 
@@ -34,6 +38,13 @@ struct IniUndo {
   Kind kind = Kind::NotACopy;
   std::string cut;  // what is wrong with a cut copy, for the player
   int texts = 0;    // how many of the 60 texts would change
+  // For Keys: each key that goes back, with its value in the backup (a view
+  // into the backup given), or none where it is to be removed.
+  struct Key {
+    const TranslationRow* row;
+    std::optional<std::string_view> value;
+  };
+  std::vector<Key> keys;
 };
 
 IniUndo PlanIniUndo(std::string_view backup, std::string_view current);
