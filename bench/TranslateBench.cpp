@@ -128,12 +128,12 @@ int main(int argc, char** argv) {
     WriteFile("Morrowind.ini", ini);
     fs::remove("Morrowind.bak");
     auto t0 = Clock::now();
-    velthane::Translate(display);
+    velthane::Translate(velthane::kWorkingFolder, display);
     runs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     // The window's question after it: is there anything to undo? (Both
     // files read, the backup against the file.)
     t0 = Clock::now();
-    if (!velthane::MorrowindIniUndoable() && !brackets) std::fprintf(stderr, "nothing to undo after a translation\n");
+    if (!velthane::MorrowindIniUndoable(velthane::kWorkingFolder) && !brackets) std::fprintf(stderr, "nothing to undo after a translation\n");
     checks.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
 
     WriteFile("Floor.ini", ini);

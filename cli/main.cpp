@@ -218,9 +218,9 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
       done = (options.undo ? UndoOpenMwConfig(config, display) : TranslateOpenMwConfig(config, display)) ==
              CommandOutcome::Done;
     } else if (options.undo) {
-      done = UndoMorrowindIni(display) == CommandOutcome::Done;
+      done = UndoMorrowindIni(kWorkingFolder, display) == CommandOutcome::Done;
     } else {
-      done = Translate(display) == TranslateOutcome::Translated;
+      done = Translate(kWorkingFolder, display) == TranslateOutcome::Translated;
     }
     if (done) return Report(display.last());
     WriteLine(Stream::Err, display.last());

@@ -145,7 +145,7 @@ TEST(Translate, WithoutTheIniFileOnlySaysSo) {
     if (directoryOfThatName) fs::create_directory(folder / "Morrowind.ini");
     RecordingDisplay display;
 
-    EXPECT_EQ(Translate(display), TranslateOutcome::IniNotFound);
+    EXPECT_EQ(Translate(kWorkingFolder, display), TranslateOutcome::IniNotFound);
 
     EXPECT_EQ(display.shown, Names{std::string(messages::kIniNotFound)});
     EXPECT_EQ(ListFolder(folder.path()), directoryOfThatName ? Names{"Morrowind.ini"} : Names{});
@@ -158,7 +158,7 @@ TEST(Translate, WritesEveryRowBacksUpAndKeepsTheRest) {
   WriteBytes(folder / "Morrowind.ini", original);
   RecordingDisplay display;
 
-  EXPECT_EQ(Translate(display), TranslateOutcome::Translated);
+  EXPECT_EQ(Translate(kWorkingFolder, display), TranslateOutcome::Translated);
 
   EXPECT_EQ(display.shown, Names{std::string(messages::kTranslatedWithNewBackup)});
   EXPECT_EQ(ListFolder(folder.path()), (Names{"Morrowind.bak", "Morrowind.ini"}));
@@ -177,7 +177,7 @@ TEST(Translate, GivesTheGoldenFileByteForByte) {
   WriteBytes(folder / "Morrowind.ini", original);
   RecordingDisplay display;
 
-  EXPECT_EQ(Translate(display), TranslateOutcome::Translated);
+  EXPECT_EQ(Translate(kWorkingFolder, display), TranslateOutcome::Translated);
 
   const std::string expected = Fixture("game-like.translated.ini");
   const std::string translated = ReadBytes(folder / "Morrowind.ini");
@@ -192,7 +192,7 @@ TEST(Translate, AddsEveryMissingSection) {
   ScratchFolder folder;
   WriteBytes(folder / "Morrowind.ini", "[General]\r\nx=1\r\n");
   RecordingDisplay display;
-  Translate(display);
+  Translate(kWorkingFolder, display);
 
   const std::string translated = ReadBytes(folder / "Morrowind.ini");
   EXPECT_TRUE(translated.starts_with("[General]\r\nx=1\r\n\r\n[Question 1]\r\n"));
@@ -221,7 +221,7 @@ TEST(Translate, AnEmptyFileIsWaitedForThenLeftAlone) {
     });
     RecordingDisplay display;
 
-    const TranslateOutcome outcome = Translate(display);
+    const TranslateOutcome outcome = Translate(kWorkingFolder, display);
     save.join();
 
     if (fills) {
@@ -243,9 +243,9 @@ TEST(Translate, ASecondRunChangesNothingAndKeepsTheFirstBackup) {
   WriteBytes(folder / "Morrowind.ini", original);
   RecordingDisplay display;
 
-  Translate(display);
+  Translate(kWorkingFolder, display);
   const std::string once = ReadBytes(folder / "Morrowind.ini");
-  Translate(display);
+  Translate(kWorkingFolder, display);
 
   EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), once);
   EXPECT_EQ(ReadBytes(folder / "Morrowind.bak"), original);
@@ -273,7 +273,7 @@ TEST_P(ExistingBackup, IsLeftAloneAndNamedTruthfully) {
   const std::string content = fs::is_regular_file(status) ? ReadBytes(folder / "Morrowind.bak") : "";
   RecordingDisplay display;
 
-  EXPECT_EQ(Translate(display), TranslateOutcome::Translated);
+  EXPECT_EQ(Translate(kWorkingFolder, display), TranslateOutcome::Translated);
 
   EXPECT_EQ(display.shown, Names{std::string(c.message)});
   EXPECT_EQ(fs::symlink_status(folder / "Morrowind.bak").type(), status.type());
@@ -323,7 +323,7 @@ TEST(Translate, LeavesAloneTheFileTheGameDoesNotRead) {
   WriteBytes(copy, "[Game]\r\n");
   RecordingDisplay display;
 
-  const TranslateOutcome outcome = Translate(display);
+  const TranslateOutcome outcome = Translate(kWorkingFolder, display);
 
   fs::remove(copy);
   for (fs::path made = copy.parent_path(); made != store && fs::is_empty(made); made = made.parent_path())
@@ -353,7 +353,7 @@ TEST(Translate, RemovesTemporariesThatKilledRunsLeft) {
   fs::create_directory(folder / staleFolder);
   RecordingDisplay display;
 
-  EXPECT_EQ(Translate(display), TranslateOutcome::Translated);
+  EXPECT_EQ(Translate(kWorkingFolder, display), TranslateOutcome::Translated);
 
   Names kept{staleFolder, running, ".velthane-notes.tmp", "Morrowind.bak", "Morrowind.ini", "velthane-1-1.tmp"};
   std::sort(kept.begin(), kept.end());
@@ -368,7 +368,7 @@ TEST(Translate, ReadOnlyIniFailsAtTheFirstRowAndStaysAsItWas) {
   RecordingDisplay display;
 
   try {
-    Translate(display);
+    Translate(kWorkingFolder, display);
     FAIL() << "no exception";
   } catch (const EIniFileException& e) {
     EXPECT_EQ(e.what(), "Unable to write to " + platform::InWorkingDirectory("Morrowind.ini"));

@@ -16,9 +16,6 @@
 namespace velthane {
 namespace {
 
-const std::string kIni = platform::InWorkingDirectory("Morrowind.ini");
-const std::string kIniBackup = platform::InWorkingDirectory("Morrowind.bak");
-
 // The configuration holds UTF-8 text: a file with zero bytes (UTF-16, say)
 // is not one. An empty configuration is one.
 bool IsText(std::string_view content) { return content.find('\0') == std::string_view::npos; }
@@ -86,14 +83,16 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
   });
 }
 
-CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
-  return RunInTurn<CommandOutcome>(kIni, "Morrowind.ini", display, [&]() -> Said<CommandOutcome> {
-    if (!platform::FileExists(kIni)) return {CommandOutcome::FileNotFound, std::string(messages::kIniNotFound)};
-    if (const auto otherCopy = platform::VirtualStoreCopyOf(kIni))
+CommandOutcome UndoMorrowindIni(const std::string& gameFolder, MessageDisplay& display) {
+  const std::string iniPath = GameFile(gameFolder, "Morrowind.ini");
+  const std::string backupPath = GameFile(gameFolder, "Morrowind.bak");
+  return RunInTurn<CommandOutcome>(iniPath, "Morrowind.ini", display, [&]() -> Said<CommandOutcome> {
+    if (!platform::FileExists(iniPath)) return {CommandOutcome::FileNotFound, std::string(messages::kIniNotFound)};
+    if (const auto otherCopy = platform::VirtualStoreCopyOf(iniPath))
       return {CommandOutcome::FileNotFound, messages::GameReadsAnotherCopy(*otherCopy)};
-    const std::optional<std::string> backup = ReadBackup(kIniBackup, false, "Morrowind.bak");
+    const std::optional<std::string> backup = ReadBackup(backupPath, false, "Morrowind.bak");
     if (!backup) return {CommandOutcome::NoBackup, messages::NoBackup("Morrowind.bak")};
-    TIniFile ini(kIni);
+    TIniFile ini(iniPath);
     WaitForWriters(ini, "Morrowind.ini", display);
     switch (ini.Open()) {
       case EditedFile::Opened::Ready:
@@ -103,7 +102,7 @@ CommandOutcome UndoMorrowindIni(MessageDisplay& display) {
       case EditedFile::Opened::Busy:
         FileStayedBusy("Morrowind.ini");
       default:
-        WriteFailed(kIni);
+        WriteFailed(iniPath);
     }
     const IniUndo plan = PlanIniUndo(*backup, ini.Content());
     switch (plan.kind) {
@@ -195,10 +194,12 @@ std::optional<std::string> ReadIfThere(const std::string& path) {
 
 }  // namespace
 
-bool MorrowindIniUndoable() {
-  if (!platform::IsUsableCopy(kIniBackup) || platform::VirtualStoreCopyOf(kIni)) return false;
-  const std::optional<std::string> backup = ReadIfThere(kIniBackup);
-  const std::optional<std::string> current = ReadIfThere(kIni);
+bool MorrowindIniUndoable(const std::string& gameFolder) {
+  const std::string iniPath = GameFile(gameFolder, "Morrowind.ini");
+  const std::string backupPath = GameFile(gameFolder, "Morrowind.bak");
+  if (!platform::IsUsableCopy(backupPath) || platform::VirtualStoreCopyOf(iniPath)) return false;
+  const std::optional<std::string> backup = ReadIfThere(backupPath);
+  const std::optional<std::string> current = ReadIfThere(iniPath);
   if (!backup || !current || !IsSingleByteText(*current)) return false;
   const IniUndo plan = PlanIniUndo(*backup, *current);
   return (plan.kind == IniUndo::Kind::Whole || plan.kind == IniUndo::Kind::Keys) && plan.texts > 0;

@@ -31,7 +31,7 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
 // the game's file, or a cut one, is refused with NoBackup and a message
 // that says which; one that cannot be read fails as a write would. The
 // message says how many texts came back.
-CommandOutcome UndoMorrowindIni(MessageDisplay& display);
+CommandOutcome UndoMorrowindIni(const std::string& gameFolder, MessageDisplay& display);
 
 // The same for an openmw.cfg and its openmw.cfg.bak.
 CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& display);
@@ -39,7 +39,7 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
 // Whether an undo would change anything: the backup is a usable one (see
 // UndoMorrowindIni) and at least one of the 60 texts would come back. Only
 // reads, and waits for no other run: an answer to show, not to act on.
-bool MorrowindIniUndoable();
+bool MorrowindIniUndoable(const std::string& gameFolder);
 bool OpenMwConfigUndoable(const std::string& configPath);
 
 

@@ -19,7 +19,8 @@ namespace {
 // folder that keeps its names, an owner that cannot be kept) gets no backup:
 // a later translation, once it can be written, makes the one worth keeping.
 // Nothing for a file that stayed empty.
-std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini, MessageDisplay& display) {
+std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini, const std::string& backupPath,
+                                                MessageDisplay& display) {
   WaitForWriters(ini, "Morrowind.ini", display);
   switch (ini.Open()) {
     case EditedFile::Opened::Ready:
@@ -27,7 +28,7 @@ std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini, MessageDisplay& d
     case EditedFile::Opened::Empty:
       return std::nullopt;
     case EditedFile::Opened::ReadOnly:
-      ini.Backup(platform::InWorkingDirectory("Morrowind.bak"));
+      ini.Backup(backupPath);
       WriteFailed(ini.FileName());
     case EditedFile::Opened::Busy:
       FileStayedBusy("Morrowind.ini");
@@ -39,7 +40,7 @@ std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini, MessageDisplay& d
   // An existing backup is never replaced: it holds the file as it was before
   // the first translation. A failed copy does not stop the translation; the
   // confirmation says so. A copy that is made is on disk before any row is.
-  const platform::CopyOutcome backup = ini.Backup(platform::InWorkingDirectory("Morrowind.bak"));
+  const platform::CopyOutcome backup = ini.Backup(backupPath);
   for (const TranslationRow& row : TranslationTable()) ini.WriteString(row.section, row.key, row.value);
   ini.UpdateFile();
   return backup;
@@ -51,14 +52,18 @@ std::chrono::milliseconds FolderWait() {
   return platform::EnvironmentWait("VELTHANE_FOLDER_WAIT_MS").value_or(std::chrono::seconds(30));
 }
 
-TranslateOutcome Translate(MessageDisplay& display) {
-  TIniFile ini(platform::InWorkingDirectory("Morrowind.ini"));
+std::string GameFile(const std::string& gameFolder, std::string_view name) {
+  return gameFolder.empty() ? platform::InWorkingDirectory(name) : platform::JoinPath(gameFolder, name);
+}
+
+TranslateOutcome Translate(const std::string& gameFolder, MessageDisplay& display) {
+  TIniFile ini(GameFile(gameFolder, "Morrowind.ini"));
   return RunInTurn<TranslateOutcome>(ini.FileName(), "Morrowind.ini", display, [&]() -> Said<TranslateOutcome> {
     if (!platform::FileExists(ini.FileName()))
       return {TranslateOutcome::IniNotFound, std::string(messages::kIniNotFound)};
     if (const auto otherCopy = platform::VirtualStoreCopyOf(ini.FileName()))
       return {TranslateOutcome::GameReadsAnotherCopy, messages::GameReadsAnotherCopy(*otherCopy)};
-    const std::optional<platform::CopyOutcome> backup = WriteTable(ini, display);
+    const std::optional<platform::CopyOutcome> backup = WriteTable(ini, GameFile(gameFolder, "Morrowind.bak"), display);
     if (!backup) return {TranslateOutcome::IniEmpty, std::string(messages::kIniEmpty)};
     return {TranslateOutcome::Translated, messages::Translated(*backup)};
   });

@@ -1,6 +1,6 @@
 #pragma once
-// The translate command: find Morrowind.ini in the working directory, back it
-// up once as Morrowind.bak, write every row of the translation table into it,
+// The translate command: find Morrowind.ini in the game's folder, back it up
+// once as Morrowind.bak, write every row of the translation table into it,
 // and tell the player how it went.
 
 #include <stdexcept>
@@ -34,6 +34,14 @@ class ERunCancelled : public std::runtime_error {
   ERunCancelled() : std::runtime_error("cancelled") {}
 };
 
+// The game's folder a command works on: a path, or kWorkingFolder (as the
+// console companion passes), whose files the messages then name as
+// ".\Morrowind.ini". No command changes the process's working folder.
+inline const std::string kWorkingFolder;
+
+// `name` inside `gameFolder`, spelt as the messages name it.
+std::string GameFile(const std::string& gameFolder, std::string_view name);
+
 enum class TranslateOutcome {
   IniNotFound,
   Translated,
@@ -49,7 +57,7 @@ enum class TranslateOutcome {
 // EIniFileException, rows before it staying written; no message is shown then.
 // Runs in one folder take turns: a second one waits for the first to finish
 // (for a while, then fails as a write would).
-TranslateOutcome Translate(MessageDisplay& display);
+TranslateOutcome Translate(const std::string& gameFolder, MessageDisplay& display);
 
 
 }  // namespace velthane

@@ -110,19 +110,12 @@ bool TMainForm::WaitForSearch() {
 
 void TMainForm::ShowOffers() {
   openMwConfig_ = FindOpenMwConfig();
-  openMwUndoable_ = openMwConfig_ && OpenMwConfigUndoable(*openMwConfig_);
-  // Before a game is chosen, each folder found may have a translation to
-  // take back: "Deshacer" asks which.
   const bool gameKnown = !searched_ || !gameFolder_.empty();
-  undoable_.clear();
-  if (!gameKnown)
-    for (const FoundGame& found : games_)
-      if (platform::ChangeWorkingFolder(found.folder) && MorrowindIniUndoable()) undoable_.push_back(found);
-  iniUndoable_ = gameKnown ? EnterGameFolder() && MorrowindIniUndoable() : !undoable_.empty();
+  const std::string game = gameKnown ? (gameFolder_.empty() ? platform::WorkingFolder() : gameFolder_) : std::string();
+  CheckUndo(gameKnown, game);
   // An OpenMW player's game comes ticked: OpenMW does not read Morrowind.ini,
   // so without the box they would play in English. Set once for each game,
   // so a player's own choice stands after a translation or an undo.
-  const std::string game = gameKnown ? (gameFolder_.empty() ? platform::WorkingFolder() : gameFolder_) : std::string();
   if (game != openMwBoxFor_) {
     openMwBoxFor_ = game;
     OpenMw->Checked = openMwConfig_ && !game.empty() && OpenMwPlays(*openMwConfig_, game);
@@ -131,11 +124,69 @@ void TMainForm::ShowOffers() {
   ShowControls({OpenMw}, openMwConfig_.has_value());
   // Unticked at first, the box says why a player of OpenMW would tick it.
   ShowControls({OpenMwNote}, openMwConfig_.has_value() && !openMwBoxTicked_);
+  Refresh(*this);
+}
+
+// What the undo check found, for the window's thread.
+struct TMainForm::UndoOffer {
+  bool ini = false, openMw = false;
+  std::vector<FoundGame> games;  // the folders found with something to undo
+};
+
+void TMainForm::CheckUndo(bool gameKnown, const std::string& game) {
+  // Reading a large file and its backup takes a while: the window does not
+  // wait for it. Until the answer comes, "Deshacer" stays as it was for the
+  // same game (no flicker after a translation), and hides for another.
+  const unsigned round = ++undoRound_;
+  checkingUndo_ = true;
+  std::string checking = game;
+  if (!gameKnown)
+    for (const FoundGame& found : games_) checking.append("\n").append(found.folder);
+  if (checking != undoCheckedFor_) {
+    undoCheckedFor_ = std::move(checking);
+    iniUndoable_ = false;
+    undoable_.clear();
+    ShowControls({Deshacer}, openMwUndoable_);
+  }
+  auto check = [this, round, gameKnown, game, config = openMwConfig_,
+                candidates = gameKnown ? std::vector<FoundGame>() : games_, mailbox = Application.mailbox()] {
+    UndoOffer offer;
+    offer.openMw = config && OpenMwConfigUndoable(*config);
+    // Before a game is chosen, each folder found may have a translation to
+    // take back: "Deshacer" asks which.
+    for (const FoundGame& found : candidates)
+      if (MorrowindIniUndoable(found.folder)) offer.games.push_back(found);
+    offer.ini = gameKnown ? MorrowindIniUndoable(game.empty() ? kWorkingFolder : game) : !offer.games.empty();
+    mailbox->Post([this, round, offer = std::move(offer)] { UndoChecked(round, offer); });
+  };
+  if (!platform::StartDetached(check)) check();
+}
+
+void TMainForm::UndoChecked(unsigned round, const UndoOffer& offer) {
+  if (round != undoRound_) return;  // asked again since
+  checkingUndo_ = false;
+  iniUndoable_ = offer.ini;
+  openMwUndoable_ = offer.openMw;
+  undoable_ = offer.games;
   ShowControls({Deshacer}, iniUndoable_ || openMwUndoable_);
   Refresh(*this);
 }
 
-bool TMainForm::EnterGameFolder() { return gameFolder_.empty() || platform::ChangeWorkingFolder(gameFolder_); }
+bool TMainForm::WaitForUndoCheck() {
+  while (checkingUndo_ && !Application.Terminated()) {
+    Application.ProcessMessages();
+    if (checkingUndo_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return !Application.Terminated();
+}
+
+bool TMainForm::GameFolderThere(MessageDisplay& display) {
+  // The command would say so too, but a folder that has gone since it was
+  // chosen would only tell it that it cannot take its turn there.
+  if (platform::FileExists(platform::JoinPath(gameFolder_, "Morrowind.ini"))) return true;
+  display.ShowMessage(std::string(messages::kIniNotFound));
+  return false;
+}
 
 void TMainForm::ShowSearch(const GameSearch& search) {
   ++searchRound_;
@@ -213,17 +264,13 @@ void TMainForm::TraducirClick(TObject*) {
   if (searched_ && gameFolder_.empty() && !ChooseGame()) return;
   std::vector<std::function<void(MessageDisplay&)>> commands;
   commands.emplace_back([this](MessageDisplay& display) {
-    // As if started in the game's folder; one that has gone since is not there.
-    if (!EnterGameFolder()) {
-      display.ShowMessage(std::string(messages::kIniNotFound));
-      return;
-    }
     if (!searched_) {
-      Translate(display);
+      Translate(kWorkingFolder, display);
       return;
     }
     NamingFolder named(display, gameFolder_);
-    Translate(named);
+    if (!GameFolderThere(named)) return;
+    Translate(gameFolder_, named);
   });
   if (OpenMw->Visible && OpenMw->Checked && openMwConfig_)
     commands.emplace_back([config = *openMwConfig_](MessageDisplay& display) { TranslateOpenMwConfig(config, display); });
@@ -231,7 +278,7 @@ void TMainForm::TraducirClick(TObject*) {
 }
 
 void TMainForm::DeshacerClick(TObject*) {
-  if (!WaitForSearch()) return;
+  if (!WaitForSearch() || !WaitForUndoCheck()) return;
   // Several folders found, none chosen yet: the one to undo in, asked when
   // more than one has a translation to take back.
   if (iniUndoable_ && searched_ && gameFolder_.empty() && !undoable_.empty()) {
@@ -257,16 +304,13 @@ void TMainForm::DeshacerClick(TObject*) {
       files.emplace_back("Morrowind.ini", "Morrowind.bak");
     }
     commands.emplace_back([this](MessageDisplay& display) {
-      if (!EnterGameFolder()) {
-        display.ShowMessage(std::string(messages::kIniNotFound));
-        return;
-      }
       if (!searched_) {
-        UndoMorrowindIni(display);
+        UndoMorrowindIni(kWorkingFolder, display);
         return;
       }
       NamingFolder named(display, gameFolder_);
-      UndoMorrowindIni(named);
+      if (!GameFolderThere(named)) return;
+      UndoMorrowindIni(gameFolder_, named);
     });
   }
   if (openMwUndoable_ && openMwConfig_) {

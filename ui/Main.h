@@ -40,8 +40,11 @@ class TMainForm : public TForm {
   // take back, once the player has confirmed.
   void DeshacerClick(TObject* Sender);
 
-  // Looks again at what the window offers: OpenMW's box and "Deshacer".
+  // Looks again at what the window offers: OpenMW's box and "Deshacer"
+  // (whether there is anything to undo is checked beside the window, and
+  // shown when known).
   void ShowOffers();
+  bool CheckingUndo() const { return checkingUndo_; }
 
   // Looks for the game on a thread of its own: the window says it is
   // looking, stays answering, and takes the result when it comes (as
@@ -80,8 +83,15 @@ class TMainForm : public TForm {
   // window was closed meanwhile.
   bool WaitForSearch();
   void ShowFolder();
-  // Makes the game's folder the working one; false when it has gone.
-  bool EnterGameFolder();
+  struct UndoOffer;
+  void CheckUndo(bool gameKnown, const std::string& game);
+  void UndoChecked(unsigned round, const UndoOffer& offer);
+  // Answers the window's events until the undo check has answered; false
+  // when the window was closed meanwhile.
+  bool WaitForUndoCheck();
+  // Whether the chosen game's folder still holds Morrowind.ini; if not,
+  // `display` is told so.
+  bool GameFolderThere(MessageDisplay& display);
 
   class Display;
   friend class Display;
@@ -102,6 +112,9 @@ class TMainForm : public TForm {
   std::optional<std::string> openMwConfig_;  // the user's openmw.cfg, if there is one
   std::string openMwBoxFor_;                 // the game folder the box was last set for
   bool openMwBoxTicked_ = false;             // and whether it came ticked
+  unsigned undoRound_ = 0;            // which undo check an answer belongs to
+  bool checkingUndo_ = false;         // and whether the last has answered
+  std::string undoCheckedFor_;        // the game (or games found) it is about
   bool iniUndoable_ = false;
   bool openMwUndoable_ = false;
   bool waiting_ = false;              // another run holds the folder

@@ -239,6 +239,10 @@ inline bool PumpUntil(const std::function<bool()>& done) {
   return done();
 }
 
+// Handles the window's events until the window knows whether there is
+// anything to undo.
+inline bool UndoChecked() { return PumpUntil([] { return !MainForm->CheckingUndo(); }); }
+
 // The search runs beside the window: started, the window says it is
 // looking and goes on answering, though a source of the search never
 // answers; the result takes its place once the search has waited its time.
@@ -342,11 +346,12 @@ inline void CheckUndoAmongSeveralFolders(const std::function<SeenClick(const cha
     struct : MessageDisplay {
       void ShowMessage(const std::string&) override {}
     } quiet;
-    Translate(quiet);
+    Translate(kWorkingFolder, quiet);
   }
   fs::create_directory(home / "inicio");
   fs::current_path(home / "inicio");
   MainForm->ShowSearch(search);
+  ASSERT_TRUE(UndoChecked());
   EXPECT_TRUE(MainForm->Deshacer->Visible) << "two folders have a translation to take back";
 
   const SeenClick undone = click("Deshacer", true);
@@ -402,8 +407,9 @@ class PlayersOpenMwConfig {
 // there is a translation to take back; "Traducir" with the box ticked does
 // both files, "Deshacer" asks first and puts both back, keeping a line the
 // player changed afterwards.
-inline void CheckUndoAndOpenMw(const ClickControl& click, const ControlShown& shown) {
+inline void CheckUndoAndOpenMw(const ClickControl& click, const ControlShown& visible) {
   namespace fs = std::filesystem;
+  const ControlShown shown = [&](const char* control) { return UndoChecked() && visible(control); };
   ScratchFolder game;
   fs::create_directory(game / "ajustes");
   PlayersOpenMwConfig openMw(game / "ajustes");
