@@ -108,7 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveInPlace(file, kTheirs);
                     });
                   },
-                  true, "[A]\r\nx=2\r\nk=new\r\n; the rest of the file\r\n"}),
+                  true, "[A]\r\nx=2\r\nk=new\r\n; the rest of the file\r\n"},
+        // What stands still is less than half the file first read: not the
+        // file this run began with, and never built on; it is left as it is.
+        OtherCase{"LeftMuchSmaller",
+                  [](const fs::path& file, int call, std::thread&) {
+                    if (call == 1) SaveInPlace(file, "[A]\r\nk=old\r\n");
+                  },
+                  false, "[A]\r\nk=old\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A save that stalled half-way for longer than any wait looks finished; if
