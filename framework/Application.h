@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Dialogs.h"
 #include "framework/Forms.h"
 #include "platform/Thread.h"
 
@@ -35,6 +36,7 @@ class Backend {
   // ends once the running handler returns. For a handler
   // that waits on something else and must not freeze the window meanwhile.
   virtual void ProcessMessages() = 0;
+  // The dialogs' buttons take their captions from Application.Texts.
   // A modal message: centred, captioned `title`, no icon, one button "Aceptar".
   virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
   // A modal question: centred, captioned `title`, no icon, the buttons "Sí"
@@ -65,6 +67,8 @@ class TApplication {
  public:
   void Initialize();
   std::string Title;
+  // What the back end shows of its own, in the program's language.
+  DialogTexts Texts;
 
   // Creates a form of class T from its built-in description (T::Description());
   // the first form created is the main window.

@@ -207,10 +207,4 @@ std::string_view SourceName(GameSource source) {
   return {};
 }
 
-std::string messages::GameNotFound(const std::vector<std::string>& looked) {
-  std::string message = "No se encontró el juego (Morrowind.ini); se buscó en";
-  for (std::size_t i = 0; i < looked.size(); ++i) message.append(i ? ", \"" : " \"").append(looked[i]).append("\"");
-  return message;
-}
-
 }  // namespace velthane

@@ -96,9 +96,4 @@ GameSearch FindGames(const SearchPlaces& places);
 // working and the program's folder, which need no name.
 std::string_view SourceName(GameSource source);
 
-namespace messages {
-// No game at any of `looked`.
-std::string GameNotFound(const std::vector<std::string>& looked);
-}  // namespace messages
-
 }  // namespace velthane

@@ -23,6 +23,7 @@
 #include "search/WinePrefixes.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "translation/Messages.h"
 
 namespace fs = std::filesystem;
 

@@ -103,6 +103,12 @@ TEST(Messages, EveryMessageFillsWhole) {
       messages::FoundIn("Steam", "f"),
       messages::InGameFolder("s", "f"),
       messages::ConfirmUndo({{"f", "b"}}),
+      messages::GameNotFound({"a", "b"}),
+      std::string(messages::kAccept),
+      std::string(messages::kYes),
+      std::string(messages::kNo),
+      std::string(messages::kUnexpectedError),
+      std::string(messages::kNoFolderChooser),
   };
   for (const std::string& text : texts) {
     EXPECT_FALSE(text.empty());

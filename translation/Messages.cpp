@@ -139,6 +139,13 @@ std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& 
   return text;
 }
 
+std::string GameNotFound(const std::vector<std::string>& looked) {
+  std::string message = "No se encontró el juego (Morrowind.ini); se buscó en";
+  for (std::size_t i = 0; i < looked.size(); ++i)
+    message.append(i ? ", " : " ").append(Fill<"folder">("\"{folder}\"", {looked[i]}));
+  return message;
+}
+
 std::string CliProblem(std::string_view problem) { return Fill<"problem">("velthane-cli: {problem}", {problem}); }
 
 std::string CliCannotPrint(std::string_view text) {

@@ -172,6 +172,13 @@ inline constexpr std::string_view kSelectGameFolder = "Elija la carpeta del jueg
 inline constexpr std::string_view kNotAGameFolder =
     "En esa carpeta no está Morrowind.ini: elija la carpeta del juego, la que contiene Data Files";
 inline constexpr std::string_view kCancel = "Cancelar";
+// The dialogs' other buttons.
+inline constexpr std::string_view kAccept = "Aceptar";
+inline constexpr std::string_view kYes = "Sí";
+inline constexpr std::string_view kNo = "No";
+// What the window shows of a fault of its own.
+inline constexpr std::string_view kUnexpectedError = "Error inesperado";
+inline constexpr std::string_view kNoFolderChooser = "No se puede abrir el selector de carpetas de Windows";
 std::string GameFolder(std::string_view folder);
 // The game found in `count` folders: one of them to choose.
 std::string SeveralGames(std::size_t count);
@@ -180,6 +187,8 @@ std::string SeveralGames(std::size_t count);
 std::string FoundIn(std::string_view source, std::string_view folder);
 // What a command said, with the game's folder it worked in named under it.
 std::string InGameFolder(std::string_view said, std::string_view folder);
+// The search found no game at any of `looked`.
+std::string GameNotFound(const std::vector<std::string>& looked);
 // The question before an undo, naming each file and its backup.
 std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files);
 

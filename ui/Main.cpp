@@ -334,6 +334,7 @@ void TMainForm::RunCommands(const std::vector<std::function<void(MessageDisplay&
       if (commands.size() == 1) {
         EndWaiting();
         ShowOffers();
+        WaitForUndoCheck();
         throw;  // the error box, as ever
       }
       display.said = text::WithClosingFullStop(e.what());
@@ -343,7 +344,9 @@ void TMainForm::RunCommands(const std::vector<std::function<void(MessageDisplay&
   }
   EndWaiting();
   ShowOffers();
-  if (report.empty()) return;
+  // The window settles before the report covers it: a control that shows or
+  // hides under a dialog would leave the focus where the player cannot see.
+  if (!WaitForUndoCheck() || report.empty()) return;
   // A file that could not be written makes it an error, for all to see.
   if (failed) throw std::runtime_error(report);
   ShowMessage(report);
@@ -405,8 +408,12 @@ void TMainForm::CarpetaClick(TObject*) {
 void CreateMainWindow() {
   Application.Initialize();
   Application.CreateForm(MainForm);
-  // Every dialog is captioned as the window is (nothing shows one before).
+  // Every dialog is captioned as the window is (nothing shows one before),
+  // and its buttons speak the window's language.
   Application.Title = MainForm->Caption;
+  Application.Texts = {std::string(messages::kAccept),          std::string(messages::kYes),
+                       std::string(messages::kNo),              std::string(messages::kCancel),
+                       std::string(messages::kUnexpectedError), std::string(messages::kNoFolderChooser)};
 }
 
 void ProgramMain() {

@@ -78,7 +78,7 @@ QFont FormFont(const TForm& form) {
 // `font`, made smaller where the face the desktop has is too wide for the
 // text to fit `width` pixels.
 QFont FittedFont(QFont font, const QString& text, int width) {
-  while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
+  while (font.pixelSize() > kSmallestFontPixels && QFontMetrics(font).horizontalAdvance(text) > width)
     font.setPixelSize(font.pixelSize() - 1);
   return font;
 }
@@ -452,11 +452,11 @@ class QtBackend : public Backend {
   }
 
   void ShowMessage(const std::string& title, const std::string& text) override {
-    MessageDialog("ShowMessage", title, text, {"Aceptar"}, 0);
+    MessageDialog("ShowMessage", title, text, {Application.Texts.accept}, 0);
   }
 
   bool ShowConfirmation(const std::string& title, const std::string& text) override {
-    return MessageDialog("ShowConfirmation", title, text, {"Sí", "No"}, 1) == 0;
+    return MessageDialog("ShowConfirmation", title, text, {Application.Texts.yes, Application.Texts.no}, 1) == 0;
   }
 
   // A message with a row of buttons under it, `focused` the default one:
@@ -474,7 +474,7 @@ class QtBackend : public Backend {
     auto* label = new QLabel(Q(text));
     label->setWordWrap(true);
     // Short texts keep one line; long ones wrap at a comfortable width.
-    const int wrapAt = 360;
+    const int wrapAt = kMessageWrapWidth;
     if (QFontMetrics(label->font()).horizontalAdvance(label->text()) > wrapAt) label->setFixedWidth(wrapAt);
     layout->addWidget(label);
     auto* row = new QHBoxLayout;
@@ -522,8 +522,8 @@ class QtBackend : public Backend {
     list->setFixedHeight(list->sizeHintForRow(0) * std::min<int>(static_cast<int>(items.size()), 8) +
                          2 * list->frameWidth() + 4);
     label->setBuddy(list);
-    auto* accept = new QPushButton("Aceptar");
-    auto* cancel = new QPushButton("Cancelar");
+    auto* accept = new QPushButton(Q(Application.Texts.accept));
+    auto* cancel = new QPushButton(Q(Application.Texts.cancel));
     accept->setDefault(true);
     QObject::connect(accept, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);

@@ -254,7 +254,7 @@ void PaintPanel(HWND hwnd, const TPanel& panel, const TForm& form, HFONT font) {
       SIZE extent{};
       ::GetObjectW(font, sizeof smaller, &smaller);
       while (::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent) &&
-             extent.cx > rect.right - rect.left && std::abs(smaller.lfHeight) > 6) {
+             extent.cx > rect.right - rect.left && std::abs(smaller.lfHeight) > kSmallestFontPixels) {
         smaller.lfHeight += smaller.lfHeight < 0 ? 1 : -1;
         HFONT next = ::CreateFontIndirectW(&smaller);
         if (!next) break;
@@ -283,7 +283,7 @@ LRESULT CALLBACK Guarded(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   } catch (const std::exception& e) {
     Application.ShowException(e);
   } catch (...) {
-    Application.ShowException(std::runtime_error("Error inesperado"));
+    Application.ShowException(std::runtime_error(Application.Texts.unexpectedError));
   }
   return 0;
 }
@@ -463,11 +463,12 @@ class Win32Backend : public Backend {
   }
 
   bool ShowConfirmation(const std::string& title, const std::string& text) override {
-    return MessageDialog(title, text, {{L"Sí", IDYES}, {L"No", IDNO}}, IDNO) == IDYES;
+    return MessageDialog(title, text, {{Widen(Application.Texts.yes), IDYES}, {Widen(Application.Texts.no), IDNO}},
+                         IDNO) == IDYES;
   }
 
   void ShowMessage(const std::string& title, const std::string& text) override {
-    MessageDialog(title, text, {{L"Aceptar", IDOK}}, IDOK);
+    MessageDialog(title, text, {{Widen(Application.Texts.accept), IDOK}}, IDOK);
   }
   std::optional<std::size_t> ShowChoice(const std::string& title, const std::string& prompt,
                                         const std::vector<std::string>& items) override;
@@ -629,14 +630,21 @@ class Win32Backend : public Backend {
         }
         break;
       case WM_ACTIVATE:
-        // Give the focus back to the control that had it, as dialogs do.
+        // Give the focus back to the control that had it, as dialogs do;
+        // one hidden or greyed meanwhile (while a dialog was up) cannot
+        // take it, and the first that can does.
         if (window) {
           if (LOWORD(wParam) == WA_INACTIVE) {
             window->savedFocus = ::GetFocus();
           } else {
-            HWND focus = window->savedFocus && ::IsChild(hwnd, window->savedFocus) ? window->savedFocus
-                                                                                   : window->firstStop;
-            if (focus) ::SetFocus(focus);
+            const HWND saved = window->savedFocus;
+            if (saved && ::IsChild(hwnd, saved) && ::IsWindowVisible(saved) && ::IsWindowEnabled(saved)) {
+              ::SetFocus(saved);
+            } else if (saved && ::IsChild(hwnd, saved)) {
+              gBackend->FocusFirstAvailable(*window->form);
+            } else if (window->firstStop) {
+              ::SetFocus(window->firstStop);
+            }
             return 0;
           }
         }
@@ -783,7 +791,7 @@ int Win32Backend::MessageDialog(const std::string& title, const std::string& tex
   // Size the text: one line when it fits, wrapped at a comfortable width
   // otherwise. Lengths for 96 DPI, scaled as the owner is.
   const int dpi = DpiFor(owner);
-  const int kMargin = Scaled(12, dpi), kWrapAt = Scaled(360, dpi), kButtonWidth = Scaled(75, dpi),
+  const int kMargin = Scaled(12, dpi), kWrapAt = Scaled(kMessageWrapWidth, dpi), kButtonWidth = Scaled(75, dpi),
             kButtonHeight = Scaled(23, dpi), kButtonGap = Scaled(6, dpi);
   HDC dc = ::GetDC(nullptr);
   HGDIOBJ oldFont = ::SelectObject(dc, font);
@@ -901,9 +909,9 @@ std::optional<std::size_t> Win32Backend::ShowChoice(const std::string& title, co
                     listWidth, listHeight, kChoiceListId, WS_EX_CLIENTEDGE);
   for (const std::wstring& line : lines) ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
   ::SendMessageW(list, LB_SETCURSEL, 0, 0);
-  child(L"BUTTON", L"Aceptar", WS_TABSTOP | BS_DEFPUSHBUTTON, clientWidth - kMargin - 2 * kButtonWidth - kGap, buttonTop,
+  child(L"BUTTON", Widen(Application.Texts.accept).c_str(), WS_TABSTOP | BS_DEFPUSHBUTTON, clientWidth - kMargin - 2 * kButtonWidth - kGap, buttonTop,
         kButtonWidth, kButtonHeight, IDOK);
-  child(L"BUTTON", L"Cancelar", WS_TABSTOP | BS_PUSHBUTTON, clientWidth - kMargin - kButtonWidth, buttonTop,
+  child(L"BUTTON", Widen(Application.Texts.cancel).c_str(), WS_TABSTOP | BS_PUSHBUTTON, clientWidth - kMargin - kButtonWidth, buttonTop,
         kButtonWidth, kButtonHeight, IDCANCEL);
 
   // The selection is read before the dialog goes.
@@ -921,7 +929,7 @@ std::optional<std::string> Win32Backend::SelectDirectory(const std::string& titl
   IFileOpenDialog* dialog = nullptr;
   if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
                                 reinterpret_cast<void**>(&dialog))))
-    throw std::runtime_error("No se puede abrir el selector de carpetas de Windows");
+    throw std::runtime_error(Application.Texts.noFolderChooser);
   std::optional<std::string> folder;
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);

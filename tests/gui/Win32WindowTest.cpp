@@ -467,6 +467,33 @@ TEST_F(MainWindow, EscapeDoesNothingHarmful) {
   }));
 }
 
+// Hides "Deshacer" under the open dialog (as an answer from another thread
+// may), then closes the dialog with Enter.
+void CALLBACK HideUnderTheDialog(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = OpenDialog();
+  if (!dialog || !MainForm->Deshacer->Visible) return;
+  MainForm->ShowControls({MainForm->Deshacer}, false);
+  Refresh(*MainForm);
+  ::PostMessageW(::GetFocus() ? ::GetFocus() : dialog, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// The control that had the focus when a dialog opened, hidden meanwhile,
+// does not get it back: the first that can take it does.
+TEST_F(MainWindow, AControlHiddenUnderADialogGivesUpTheFocus) {
+  ASSERT_TRUE(InEventLoop([] {
+    MainForm->ShowControls({MainForm->Deshacer}, true);
+    Refresh(*MainForm);
+    ::SetFocus(Control("Deshacer"));
+    ASSERT_EQ(::GetFocus(), Control("Deshacer"));
+    const UINT_PTR poll = ::SetTimer(nullptr, 0, 20, HideUnderTheDialog);
+    ShowMessage("x");
+    ::KillTimer(nullptr, poll);
+    Pump();
+    EXPECT_FALSE(::IsWindowVisible(Control("Deshacer")));
+    EXPECT_EQ(::GetFocus(), Control("Traducir"));
+  }));
+}
+
 class TraducirOutcome : public MainWindow, public ::testing::WithParamInterface<test::OutcomeCase> {};
 
 TEST_P(TraducirOutcome, ShowsTheRightDialogAndLeavesTheRightFiles) {

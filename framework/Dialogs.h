@@ -1,0 +1,30 @@
+#pragma once
+// Rules every back end follows the same way, so that the window and its
+// dialogs look alike on each system: the texts a back end shows of its own
+// (the dialogs' buttons and its few errors, in the program's language,
+// handed over at start-up), the width a message wraps at, and how far a
+// caption's font may shrink to fit.
+
+#include <string>
+
+namespace velthane {
+
+struct DialogTexts {
+  std::string accept = "OK";
+  std::string yes = "Yes";
+  std::string no = "No";
+  std::string cancel = "Cancel";
+  // An exception that is no std::exception, left a handler.
+  std::string unexpectedError = "Unexpected error";
+  // The system's folder chooser could not be opened.
+  std::string noFolderChooser = "The system's folder chooser cannot be opened";
+};
+
+// A message's lines wrap at this width, in pixels at 96 DPI.
+inline constexpr int kMessageWrapWidth = 360;
+
+// A caption too wide for its control is drawn smaller, down to this size in
+// pixels, and cut there.
+inline constexpr int kSmallestFontPixels = 6;
+
+}  // namespace velthane
