@@ -1,7 +1,6 @@
 #include "framework/qt/QtBackend.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -10,13 +9,11 @@
 #include <QHBoxLayout>
 #include <QFont>
 #include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -32,10 +29,8 @@
 #include <string_view>
 
 #include "framework/Application.h"
-#include "framework/PathEllipsis.h"
-#include "framework/Resources.h"
-#include "framework/qt/FontFaces.h"
-#include "framework/qt/FrameExtents.h"
+#include "framework/qt/Controls.h"
+#include "framework/qt/Windows.h"
 
 namespace velthane::qt {
 namespace {
@@ -43,275 +38,8 @@ namespace {
 int* gArgc = nullptr;
 char** gArgv = nullptr;
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// Windows' system colours, in the desktop's own shades.
-QColor SystemColour(TColor colour) {
-  const QPalette palette = QApplication::palette();
-  switch (colour) {
-    case TColor::clBtnFace:
-      return palette.color(QPalette::Button);
-    case TColor::clWindowText:
-      return palette.color(QPalette::WindowText);
-    case TColor::clBtnHighlight:
-      return palette.color(QPalette::Light);
-    case TColor::clBtnShadow:
-      return palette.color(QPalette::Dark);
-  }
-  return {};
-}
-
-// The description's font, then faces with the same widths as the fonts a
-// Windows desktop draws it with, so that every text fits as laid out:
-// Liberation Sans and Arimo by name, then whatever fontconfig puts in for
-// Arial and Helvetica. A pixel height in the description's units, which Qt
-// multiplies by the screen's scale.
-QFont FormFont(const TForm& form) {
-  QFont font;
-  font.setFamilies(QStringList{Q(form.FontName), "Microsoft Sans Serif", "Liberation Sans", "Arimo"} +
-                   FacesFontconfigPicks({"Arial", "Helvetica"}));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(form.FontPixelHeight());
-  return font;
-}
-
-// `font`, made smaller where the face the desktop has is too wide for the
-// text to fit `width` pixels.
-QFont FittedFont(QFont font, const QString& text, int width) {
-  while (font.pixelSize() > kSmallestFontPixels && QFontMetrics(font).horizontalAdvance(text) > width)
-    font.setPixelSize(font.pixelSize() - 1);
-  return font;
-}
-
-QPixmap Picture(std::string_view bytes, const std::string& name) {
-  QPixmap pixmap;
-  if (!pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size())))
-    throw std::runtime_error("the picture " + name + " cannot be decoded");
-  return pixmap;
-}
-
-// The banner: its larger drawing where the screen is scaled above 100 %
-// (a window moved to another screen picks again as it is drawn), made
-// smaller by Qt's smooth scaling where the scale is between 1 and 2.
-class ImageLabel : public QLabel {
- public:
-  ImageLabel(QPixmap normal, QPixmap large, QWidget* parent)
-      : QLabel(parent), normal_(std::move(normal)), large_(std::move(large)) {
-    if (!large_.isNull()) large_.setDevicePixelRatio(static_cast<qreal>(large_.width()) / normal_.width());
-    Choose();
-  }
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    Choose();
-    QLabel::paintEvent(event);
-  }
-
- private:
-  void Choose() {
-    const bool large = devicePixelRatioF() > 1 && !large_.isNull();
-    const QPixmap& wanted = large ? large_ : normal_;
-    if (pixmap().cacheKey() == wanted.cacheKey()) return;
-    setScaledContents(large);
-    setPixmap(wanted);
-  }
-
-  QPixmap normal_, large_;
-};
-
-// Every size the art is drawn at, so that the desktop never has to scale:
-// the PNG files drawn beside the icon file, one for each size a Linux
-// desktop asks for (64 and 128 too, which the icon file, made for Windows,
-// lacks), else the icon file's own sizes.
-QIcon Icon(std::string_view bytes, const std::string& name) {
-  QIcon icon;
-  const std::string stem = name.substr(0, name.rfind('.'));
-  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-    const std::string_view png = BuiltInFile(stem + "-" + std::to_string(size) + ".png");
-    QPixmap pixmap;
-    if (!png.empty() && pixmap.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<uint>(png.size())))
-      icon.addPixmap(pixmap);
-  }
-  if (!icon.isNull()) return icon;
-  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  do {
-    const QImage image = reader.read();
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-  } while (reader.jumpToNextImage());
-  if (icon.isNull()) throw std::runtime_error("the icon " + name + " cannot be decoded");
-  return icon;
-}
-
-// Places a window that is about to appear: its client area sized so that,
-// frame included, it is `outer` (when given), and the whole centred on the
-// primary monitor's work area (when asked). The frame it went by; none when
-// the frame is not known yet: some platforms know it on creating the window,
-// an X11 window manager may say beforehand what it will add, others add it
-// only once mapped.
-std::optional<QMargins> PlaceBeforeMapping(QWidget& window, std::optional<QSize> outer, bool centre) {
-  const QRect client = window.geometry(), whole = window.frameGeometry();
-  // What Qt knows of the frame already; move() places that frame.
-  const QMargins known(client.left() - whole.left(), client.top() - whole.top(), whole.right() - client.right(),
-                       whole.bottom() - client.bottom());
-  const std::optional<QMargins> told = FrameBeforeShow(window);
-  const QMargins frame = told.value_or(known);
-  if (outer) window.resize(outer->shrunkBy(frame));
-  if (centre) {
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QSize size = window.size().grownBy(frame);
-    window.move(area.x() + (area.width() - size.width()) / 2 + frame.left() - known.left(),
-                area.y() + (area.height() - size.height()) / 2 + frame.top() - known.top());
-  }
-  if (!told && known.isNull()) return std::nullopt;
-  return frame;
-}
-
-// A panel with Windows-style bevels: the outer one at the edge, the inner one
-// just inside it, each a pixel wide; the caption in the middle, in a font
-// that lets it fit, or cut where the panel says.
-class PanelWidget : public QWidget {
- public:
-  PanelWidget(const TPanel& panel, QWidget* parent) : QWidget(parent), panel_(panel) { Refresh(); }
-
-  // The caption may have changed.
-  void Refresh() {
-    setFont(parentWidget()->font());
-    if (!panel_.Caption.empty() && panel_.EllipsisPosition == TEllipsisPosition::epNone)
-      setFont(FittedFont(font(), Q(panel_.Caption), TextWidth()));
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    QRect rect = this->rect();
-    for (const TBevelCut bevel : {panel_.BevelOuter, panel_.BevelInner}) {
-      if (bevel == TBevelCut::bvNone) continue;
-      const QColor light = SystemColour(TColor::clBtnHighlight);
-      const QColor dark = SystemColour(TColor::clBtnShadow);
-      painter.setPen(bevel == TBevelCut::bvRaised ? light : dark);
-      painter.drawLine(rect.topLeft(), rect.topRight());
-      painter.drawLine(rect.topLeft(), rect.bottomLeft());
-      painter.setPen(bevel == TBevelCut::bvRaised ? dark : light);
-      painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-      painter.drawLine(rect.topRight(), rect.bottomRight());
-      rect.adjust(1, 1, -1, -1);
-    }
-    if (panel_.Caption.empty()) return;
-    Qt::Alignment horizontal = Qt::AlignHCenter;
-    switch (panel_.Alignment) {
-      case TAlignment::taLeftJustify:
-        horizontal = Qt::AlignLeft;
-        break;
-      case TAlignment::taCenter:
-        break;
-      case TAlignment::taRightJustify:
-        horizontal = Qt::AlignRight;
-        break;
-    }
-    QString caption = Q(panel_.Caption);
-    switch (panel_.EllipsisPosition) {
-      case TEllipsisPosition::epNone:
-        break;
-      case TEllipsisPosition::epPathEllipsis: {
-        const QFontMetrics metrics = fontMetrics();
-        const std::string cut = ElidePath(panel_.Caption, [&](std::string_view text) {
-          return metrics.horizontalAdvance(Q(text)) <= rect.width();
-        });
-        caption = cut.empty() ? metrics.elidedText(caption, Qt::ElideMiddle, rect.width()) : Q(cut);
-        break;
-      }
-      case TEllipsisPosition::epEndEllipsis:
-        caption = fontMetrics().elidedText(caption, Qt::ElideRight, rect.width());
-        break;
-    }
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect, static_cast<int>(horizontal | Qt::AlignVCenter), caption);
-  }
-
- private:
-  // Inside the bevels.
-  int TextWidth() const {
-    const int bevels = (panel_.BevelOuter != TBevelCut::bvNone) + (panel_.BevelInner != TBevelCut::bvNone);
-    return panel_.Width - 2 * bevels;
-  }
-
-  const TPanel& panel_;
-};
-
-// The form's window. It takes its size and place before it first appears;
-// closing it through its frame ends the program, as "Salir" does.
-class FormWindow : public QWidget {
- public:
-  explicit FormWindow(const TForm& form) : form_(form) {}
-
- protected:
-  void showEvent(QShowEvent* event) override {
-    QWidget::showEvent(event);
-    if (placed_) return;
-    placed_ = true;
-    const bool centre = form_.Position == TPosition::poDesktopCenter;
-    // Where the window manager does not say beforehand what frame it adds,
-    // the outer size is fitted once the frame is there: at once where the
-    // platform knows it on showing, a little later where a window manager
-    // adds it after mapping.
-    told_ = PlaceBeforeMapping(*this, QSize(form_.Width, form_.Height), centre);
-    if (!told_)
-      for (const int delay : {0, 100}) QTimer::singleShot(delay, this, [this, centre] { FitFrame(centre); });
-  }
-
-  void closeEvent(QCloseEvent* event) override {
-    event->accept();
-    Application.Terminate();
-  }
-
- public:
-  // The form's outer size, once the window is placed; before that, showing
-  // it places it at that size.
-  void FitOuterSize() {
-    if (!placed_) {
-      resize(form_.Width, form_.Height);
-      return;
-    }
-    // The window manager may not have framed the window yet (Qt then sees
-    // none): the frame it said it would add stands for it meanwhile.
-    QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isNull() && told_) frame = QSize(told_->left() + told_->right(), told_->top() + told_->bottom());
-    resize(form_.Width - frame.width(), form_.Height - frame.height());
-  }
-
- private:
-  void FitFrame(bool centre) {
-    FitOuterSize();
-    if (!centre) return;
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect outer = frameGeometry();
-    move(pos() + QPoint(area.x() + (area.width() - outer.width()) / 2 - outer.x(),
-                        area.y() + (area.height() - outer.height()) / 2 - outer.y()));
-  }
-
-  const TForm& form_;
-  bool placed_ = false;
-  std::optional<QMargins> told_;  // the frame it was placed by, when known
-};
-
-// A modal dialog centred on the primary monitor's work area before it first
-// appears.
-template <class Dialog>
-class Centred : public Dialog {
- public:
-  using Dialog::Dialog;
-
- protected:
-  void showEvent(QShowEvent* event) override {
-    Dialog::showEvent(event);
-    PlaceBeforeMapping(*this, std::nullopt, true);
-  }
-};
-
+// The back end: the form's window and its controls (Controls.h), placed as
+// Windows.h says, the event loop, and the dialogs.
 class QtBackend : public Backend {
  public:
   QtBackend() {

@@ -1,24 +1,24 @@
 #include "framework/win32/Win32Backend.h"
 
 #include <commctrl.h>
-#include <ole2.h>
-#include <olectl.h>
-#include <shobjidl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "framework/Application.h"
 #include "framework/Forms.h"
+#include "framework/win32/Dialogs.h"
+#include "framework/win32/Painting.h"
+#include "framework/win32/Picture.h"
+#include "framework/win32/Screen.h"
+#include "framework/win32/Win32Common.h"
 #include "platform/Utf16.h"
 
 namespace velthane::win32 {
@@ -26,268 +26,11 @@ namespace {
 
 using platform::Widen;
 
-constexpr wchar_t kPanelClass[] = L"VelthanePanel";
-constexpr wchar_t kImageClass[] = L"VelthaneImage";
-constexpr wchar_t kWakeClass[] = L"VelthaneWake";
-constexpr int kFirstControlId = 100;
-constexpr int kMessageTextId = 0xFFFF;  // as in the system's message box
-constexpr int kChoiceListId = 0x0101;
-
-HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
-
-int SystemColourIndex(TColor colour) {
-  switch (colour) {
-    case TColor::clBtnFace:
-      return COLOR_BTNFACE;
-    case TColor::clWindowText:
-      return COLOR_WINDOWTEXT;
-    case TColor::clBtnHighlight:
-      return COLOR_BTNHIGHLIGHT;
-    case TColor::clBtnShadow:
-      return COLOR_BTNSHADOW;
-  }
-  return COLOR_BTNFACE;
-}
-
-// The description is in pixels of a 96-DPI screen; on any other, every
-// length is multiplied by dpi / 96.
-constexpr int kDesignDpi = 96;
-int Scaled(int length, int dpi) { return ::MulDiv(length, dpi, kDesignDpi); }
-
-#ifndef WM_DPICHANGED
-#define WM_DPICHANGED 0x02E0
-#endif
-
-// The per-monitor calls, looked up as the program runs: Windows 10 has
-// them, Vista and 7 do not, and the program must start there all the same.
-struct DpiCalls {
-  UINT(WINAPI* forWindow)(HWND) = nullptr;                                  // 10, 1607
-  BOOL(WINAPI* adjustForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;   // 10, 1607
-  BOOL(WINAPI* setProcessContext)(HANDLE) = nullptr;                        // 10, 1703
-};
-
-const DpiCalls& Dpi() {
-  static const DpiCalls calls = [] {
-    DpiCalls found;
-    if (HMODULE user32 = ::GetModuleHandleW(L"user32.dll")) {
-      const auto get = [user32](auto& call, const char* name) {
-        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(
-            reinterpret_cast<void*>(::GetProcAddress(user32, name)));
-      };
-      get(found.forWindow, "GetDpiForWindow");
-      get(found.adjustForDpi, "AdjustWindowRectExForDpi");
-      get(found.setProcessContext, "SetProcessDpiAwarenessContext");
-    }
-    return found;
-  }();
-  return calls;
-}
-
-// Per-monitor (v2) where the system has it, else the system's DPI (Vista
-// on). The program's manifest asks for the same before the first line runs;
-// this is for a process without it (the tests).
-void BecomeDpiAware() {
-  const HANDLE perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
-  if (Dpi().setProcessContext) {
-    Dpi().setProcessContext(perMonitorV2);  // refused when the manifest did it: the same
-  } else if (!::IsProcessDPIAware()) {
-    ::SetProcessDPIAware();
-  }
-}
-
-// The DPI a window is drawn at: its monitor's, or the system's where the
-// system scales all monitors alike.
-int DpiOf(HWND hwnd) {
-  if (hwnd && Dpi().forWindow) {
-    if (const UINT dpi = Dpi().forWindow(hwnd)) return static_cast<int>(dpi);
-  }
-  HDC screen = ::GetDC(nullptr);
-  const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : kDesignDpi;
-  if (screen) ::ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : kDesignDpi;
-}
-
-// The outer size of a window whose client area is `client`, at `dpi`.
-void AdjustForDpi(RECT& client, DWORD style, DWORD exStyle, int dpi) {
-  if (Dpi().adjustForDpi)
-    Dpi().adjustForDpi(&client, style, FALSE, exStyle, static_cast<UINT>(dpi));
-  else
-    ::AdjustWindowRectEx(&client, style, FALSE, exStyle);
-}
-
-HFONT CreateFormFont(const TForm& form, int dpi) {
-  return ::CreateFontW(-Scaled(form.FontPixelHeight(), dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                       Widen(form.FontName).c_str());
-}
-
-RECT SystemWorkArea() {
-  RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-  return area;
-}
-
-WorkAreaSource gWorkArea = SystemWorkArea;
-FolderChooser gFolderChooser = nullptr;
-
-// The top-left corner that centres a window of this outer size on the
-// primary monitor's work area: on two monitors side by side, never across
-// the seam (the middle of the whole desktop would be right on it).
-POINT CentredOrigin(int width, int height) {
-  const RECT area = gWorkArea();
-  return {area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
-}
-
-// A picture decoded by OLE from its file bytes (JPEG here), as Windows itself
-// provides it; no codec of ours.
-class Picture {
- public:
-  Picture(std::string_view bytes, const std::string& name) {
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    void* locked = memory ? ::GlobalLock(memory) : nullptr;
-    if (!locked && memory) ::GlobalFree(memory);
-    if (locked) {
-      std::copy(bytes.begin(), bytes.end(), static_cast<char*>(locked));
-      ::GlobalUnlock(memory);
-      IStream* stream = nullptr;
-      if (SUCCEEDED(::CreateStreamOnHGlobal(memory, TRUE, &stream))) {
-        ::OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
-                         reinterpret_cast<void**>(&picture_));
-        stream->Release();
-      } else {
-        ::GlobalFree(memory);
-      }
-    }
-    if (!picture_) throw std::runtime_error("the picture " + name + " cannot be decoded");
-  }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-  ~Picture() { picture_->Release(); }
-
-  // Drawn at its own size, or at another one averaged from its pixels (a
-  // larger picture made smaller for a screen between two sizes).
-  void Draw(HDC dc, int width, int height) const {
-    OLE_XSIZE_HIMETRIC w = 0;
-    OLE_YSIZE_HIMETRIC h = 0;
-    picture_->get_Width(&w);
-    picture_->get_Height(&h);
-    OLE_HANDLE handle = 0;
-    BITMAP own{};
-    HBITMAP bitmap = SUCCEEDED(picture_->get_Handle(&handle))
-                         ? reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle))
-                         : nullptr;
-    if (!bitmap || !::GetObjectW(bitmap, sizeof own, &own) || (own.bmWidth == width && own.bmHeight == height)) {
-      picture_->Render(dc, 0, 0, width, height, 0, h, w, -h, nullptr);
-      return;
-    }
-    HDC memory = ::CreateCompatibleDC(dc);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::SetStretchBltMode(dc, HALFTONE);
-    ::SetBrushOrgEx(dc, 0, 0, nullptr);
-    ::StretchBlt(dc, 0, 0, width, height, memory, 0, 0, own.bmWidth, own.bmHeight, SRCCOPY);
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-  }
-
- private:
-  IPicture* picture_ = nullptr;
-};
-
-// Panels take the form's colours.
-void PaintPanel(HWND hwnd, const TPanel& panel, const TForm& form, HFONT font) {
-  PAINTSTRUCT paint;
-  HDC dc = ::BeginPaint(hwnd, &paint);
-  RECT rect;
-  ::GetClientRect(hwnd, &rect);
-  ::FillRect(dc, &rect, ::GetSysColorBrush(SystemColourIndex(form.Color)));
-  // Outer bevel at the edge, inner bevel just inside it, a pixel each.
-  for (const TBevelCut bevel : {panel.BevelOuter, panel.BevelInner}) {
-    if (bevel == TBevelCut::bvNone) continue;
-    const bool raised = bevel == TBevelCut::bvRaised;
-    HPEN light = ::CreatePen(PS_SOLID, 1, ::GetSysColor(SystemColourIndex(TColor::clBtnHighlight)));
-    HPEN dark = ::CreatePen(PS_SOLID, 1, ::GetSysColor(SystemColourIndex(TColor::clBtnShadow)));
-    HGDIOBJ old = ::SelectObject(dc, raised ? light : dark);
-    ::MoveToEx(dc, rect.left, rect.bottom - 1, nullptr);
-    ::LineTo(dc, rect.left, rect.top);
-    ::LineTo(dc, rect.right - 1, rect.top);
-    ::SelectObject(dc, raised ? dark : light);
-    ::LineTo(dc, rect.right - 1, rect.bottom - 1);
-    ::LineTo(dc, rect.left - 1, rect.bottom - 1);
-    ::SelectObject(dc, old);
-    ::DeleteObject(light);
-    ::DeleteObject(dark);
-    ::InflateRect(&rect, -1, -1);
-  }
-  if (!panel.Caption.empty()) {
-    UINT align = DT_CENTER;
-    switch (panel.Alignment) {
-      case TAlignment::taLeftJustify:
-        align = DT_LEFT;
-        break;
-      case TAlignment::taCenter:
-        break;
-      case TAlignment::taRightJustify:
-        align = DT_RIGHT;
-        break;
-    }
-    HGDIOBJ oldFont = ::SelectObject(dc, font);
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ::GetSysColor(SystemColourIndex(form.FontColor)));
-    UINT cut = 0;
-    switch (panel.EllipsisPosition) {
-      case TEllipsisPosition::epNone:
-        break;
-      case TEllipsisPosition::epPathEllipsis:
-        cut = DT_PATH_ELLIPSIS;
-        break;
-      case TEllipsisPosition::epEndEllipsis:
-        cut = DT_END_ELLIPSIS;
-        break;
-    }
-    std::wstring caption = Widen(panel.Caption);
-    // A text to be shown whole (no ellipsis) that the scaled font makes a
-    // little too wide (glyphs do not grow exactly with the screen's scale)
-    // is drawn a pixel smaller at a time until it fits.
-    HFONT fitted = nullptr;
-    if (!cut) {
-      LOGFONTW smaller{};
-      SIZE extent{};
-      ::GetObjectW(font, sizeof smaller, &smaller);
-      while (::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent) &&
-             extent.cx > rect.right - rect.left && std::abs(smaller.lfHeight) > kSmallestFontPixels) {
-        smaller.lfHeight += smaller.lfHeight < 0 ? 1 : -1;
-        HFONT next = ::CreateFontIndirectW(&smaller);
-        if (!next) break;
-        ::SelectObject(dc, next);
-        if (fitted) ::DeleteObject(fitted);
-        fitted = next;
-      }
-    }
-    ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect,
-                align | cut | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    ::SelectObject(dc, oldFont);
-    if (fitted) ::DeleteObject(fitted);
-  }
-  ::EndPaint(hwnd, &paint);
-}
-
 class Win32Backend;
 Win32Backend* gBackend = nullptr;
 
-// Every window procedure goes through here: nothing thrown may cross into
-// the system's code.
-template <LRESULT (*Proc)(HWND, UINT, WPARAM, LPARAM)>
-LRESULT CALLBACK Guarded(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  try {
-    return Proc(hwnd, message, wParam, lParam);
-  } catch (const std::exception& e) {
-    Application.ShowException(e);
-  } catch (...) {
-    Application.ShowException(std::runtime_error(Application.Texts.unexpectedError));
-  }
-  return 0;
-}
-
+// The back end: the form's window and its controls, the event loop, and the
+// dialogs (Dialogs.h) owned by the main window.
 class Win32Backend : public Backend {
  public:
   Win32Backend() {
@@ -302,7 +45,7 @@ class Win32Backend : public Backend {
     Register(kFormClass, Guarded<FormProc>, true);
     Register(kPanelClass, Guarded<PanelProc>, false);
     Register(kImageClass, Guarded<ImageProc>, false);
-    Register(kMessageClass, Guarded<MessageProc>, true);
+    Register(kMessageClass, Guarded<DialogProc>, true);
     Register(kWakeClass, Guarded<WakeProc>, false);
     // A window that only takes messages: one posted to it is delivered by
     // every loop, a dialog's too (a message to the thread alone is not).
@@ -463,16 +206,22 @@ class Win32Backend : public Backend {
   }
 
   bool ShowConfirmation(const std::string& title, const std::string& text) override {
-    return MessageDialog(title, text, {{Widen(Application.Texts.yes), IDYES}, {Widen(Application.Texts.no), IDNO}},
-                         IDNO) == IDYES;
+    const DialogTexts& texts = Application.Texts;
+    return MessageDialog(Owner(), title, text, {{Widen(texts.yes), IDYES}, {Widen(texts.no), IDNO}}, IDNO) == IDYES;
   }
 
   void ShowMessage(const std::string& title, const std::string& text) override {
-    MessageDialog(title, text, {{Widen(Application.Texts.accept), IDOK}}, IDOK);
+    MessageDialog(Owner(), title, text, {{Widen(Application.Texts.accept), IDOK}}, IDOK);
   }
+
   std::optional<std::size_t> ShowChoice(const std::string& title, const std::string& prompt,
-                                        const std::vector<std::string>& items) override;
-  std::optional<std::string> SelectDirectory(const std::string& title) override;
+                                        const std::vector<std::string>& items) override {
+    return ChoiceDialog(Owner(), title, prompt, items);
+  }
+
+  std::optional<std::string> SelectDirectory(const std::string& title) override {
+    return FolderDialog(Owner().hwnd, title);
+  }
 
   void ShowError(const std::string& title, const std::string& text) override {
     HWND owner = mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
@@ -707,38 +456,11 @@ class Win32Backend : public Backend {
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
   }
 
-  // The back end's own modal dialogs: Enter (IDOK), Esc (IDCANCEL), their
-  // buttons, the close box and a double click in a list end them.
-  static LRESULT MessageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    int command = 0;
-    if (message == WM_CLOSE) command = IDCANCEL;
-    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDYES ||
-                                  LOWORD(wParam) == IDNO))
-      command = LOWORD(wParam);
-    if (message == WM_COMMAND && HIWORD(wParam) == LBN_DBLCLK) command = IDOK;
-    if (command) {
-      const auto choice = gBackend->openChoices_.find(hwnd);
-      if (command == IDOK && choice != gBackend->openChoices_.end()) {
-        const LRESULT selected = ::SendDlgItemMessageW(hwnd, kChoiceListId, LB_GETCURSEL, 0, 0);
-        if (selected == LB_ERR) return 0;  // nothing picked: nothing to accept
-        *choice->second = static_cast<std::size_t>(selected);
-      }
-      const auto open = gBackend->openDialogs_.find(hwnd);
-      if (open != gBackend->openDialogs_.end()) *open->second = command;
-      return 0;
-    }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  // What a dialog opened now belongs to: the main window, once shown.
+  DialogOwner Owner() const {
+    HWND owner = mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
+    return {owner, owner ? FontFor(owner) : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)), DpiFor(owner)};
   }
-
-  // Runs `dialog` modally until MessageProc ends it; returns how (the ID of
-  // the button pressed, IDCANCEL for Esc and the close box; 0 when the
-  // program was told to quit meanwhile).
-  int RunModal(HWND dialog, HWND owner, HWND focus);
-
-  // A message with a row of buttons (caption, ID), centred under it; the
-  // one with ID `focused` has the focus first. Returns as RunModal does.
-  int MessageDialog(const std::string& title, const std::string& text,
-                    const std::vector<std::pair<std::wstring, int>>& buttons, int focused);
 
   // Gives the focus to the first tab stop that can take it.
   void FocusFirstAvailable(const TForm& form) {
@@ -756,10 +478,6 @@ class Win32Backend : public Backend {
     std::unique_ptr<Picture> normal, large;
   };
   std::map<const TImage*, Pictures> pictures_;
-  // Each open modal dialog and where the command that ends it goes; for a
-  // choice, where the item picked goes too.
-  std::map<HWND, int*> openDialogs_;
-  std::map<HWND, std::optional<std::size_t>*> openChoices_;
   // The window made for each control.
   std::map<const TControl*, HWND> handles_;
   HWND mainWindow_ = nullptr;
@@ -767,192 +485,9 @@ class Win32Backend : public Backend {
   HWND wake_ = nullptr;  // where Wake posts
 };
 
-// A modal dialog's window, not shown yet: a client area of that size,
-// centred on the work area, captioned `title`, owned by `owner`.
-HWND CreateDialogWindow(const std::string& title, HWND owner, int clientWidth, int clientHeight, int dpi) {
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-  RECT outer{0, 0, clientWidth, clientHeight};
-  AdjustForDpi(outer, style, exStyle, dpi);
-  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-  const POINT origin = CentredOrigin(width, height);
-  HWND dialog = ::CreateWindowExW(exStyle, kMessageClass, Widen(title).c_str(), style, origin.x, origin.y, width,
-                                  height, owner, nullptr, Instance(), nullptr);
-  if (!dialog) throw std::runtime_error("the dialog " + title + " cannot be shown");
-  return dialog;
-}
-
-int Win32Backend::MessageDialog(const std::string& title, const std::string& text,
-                                const std::vector<std::pair<std::wstring, int>>& buttons, int focused) {
-  const std::wstring message = Widen(text);
-  HWND owner = mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
-  HFONT font = owner ? FontFor(owner) : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-
-  // Size the text: one line when it fits, wrapped at a comfortable width
-  // otherwise. Lengths for 96 DPI, scaled as the owner is.
-  const int dpi = DpiFor(owner);
-  const int kMargin = Scaled(12, dpi), kWrapAt = Scaled(kMessageWrapWidth, dpi), kButtonWidth = Scaled(75, dpi),
-            kButtonHeight = Scaled(23, dpi), kButtonGap = Scaled(6, dpi);
-  HDC dc = ::GetDC(nullptr);
-  HGDIOBJ oldFont = ::SelectObject(dc, font);
-  RECT textRect{0, 0, kWrapAt, 0};
-  ::DrawTextW(dc, message.c_str(), static_cast<int>(message.size()), &textRect,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  ::SelectObject(dc, oldFont);
-  ::ReleaseDC(nullptr, dc);
-  const int count = static_cast<int>(buttons.size());
-  const int rowWidth = count * kButtonWidth + (count - 1) * kButtonGap;
-  const int clientWidth = std::max<int>(textRect.right, rowWidth) + 2 * kMargin;
-  const int clientHeight = textRect.bottom + kButtonHeight + 3 * kMargin;
-  HWND dialog = CreateDialogWindow(title, owner, clientWidth, clientHeight, dpi);
-  HWND label = ::CreateWindowExW(0, L"STATIC", message.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                                 kMargin, kMargin, textRect.right, textRect.bottom, dialog,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMessageTextId)), Instance(), nullptr);
-  ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  HWND focus = nullptr;
-  int x = (clientWidth - rowWidth) / 2;
-  for (const auto& [caption, id] : buttons) {
-    HWND button = ::CreateWindowExW(
-        0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | (id == focused ? BS_DEFPUSHBUTTON : 0), x,
-        textRect.bottom + 2 * kMargin, kButtonWidth, kButtonHeight, dialog,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
-    ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (id == focused) focus = button;
-    x += kButtonWidth + kButtonGap;
-  }
-  return RunModal(dialog, owner, focus);
-}
-
-int Win32Backend::RunModal(HWND dialog, HWND owner, HWND focus) {
-  int command = 0;
-  openDialogs_[dialog] = &command;
-  // Modal: the owner takes no input until the dialog is closed.
-  if (owner) ::EnableWindow(owner, FALSE);
-  ::ShowWindow(dialog, SW_SHOWNORMAL);
-  ::SetForegroundWindow(dialog);
-  ::SetFocus(focus);
-  MSG msg;
-  bool quit = false;
-  while (!command) {
-    if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
-      quit = true;
-      break;
-    }
-    // Enter presses the focused button; elsewhere Enter and Esc become IDOK
-    // and IDCANCEL here.
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
-      HWND focused = ::GetFocus();
-      wchar_t cls[8] = {};
-      if (focused && ::GetParent(focused) == dialog && ::GetClassNameW(focused, cls, 8) &&
-          ::lstrcmpiW(cls, L"Button") == 0) {
-        ::SendMessageW(focused, BM_CLICK, 0, 0);
-        continue;
-      }
-    }
-    if (::IsDialogMessageW(dialog, &msg)) continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-  if (owner) ::EnableWindow(owner, TRUE);
-  openDialogs_.erase(dialog);
-  ::DestroyWindow(dialog);
-  if (owner) ::SetActiveWindow(owner);
-  if (quit) ::PostQuitMessage(static_cast<int>(msg.wParam));  // leave the quit for the main loop
-  return command;
-}
-
-std::optional<std::size_t> Win32Backend::ShowChoice(const std::string& title, const std::string& prompt,
-                                                    const std::vector<std::string>& items) {
-  HWND owner = mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
-  HFONT font = owner ? FontFor(owner) : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-  std::vector<std::wstring> lines;
-  for (const std::string& item : items) lines.push_back(Widen(item));
-  const std::wstring question = Widen(prompt);
-
-  // As wide as the longest item, within reason; a few rows tall. Lengths
-  // for 96 DPI, scaled as the owner is.
-  const int dpi = DpiFor(owner);
-  const int kMargin = Scaled(12, dpi), kButtonWidth = Scaled(75, dpi), kButtonHeight = Scaled(23, dpi),
-            kMinWidth = Scaled(300, dpi), kMaxWidth = Scaled(560, dpi), kGap = Scaled(6, dpi);
-  HDC dc = ::GetDC(nullptr);
-  HGDIOBJ oldFont = ::SelectObject(dc, font);
-  SIZE extent{};
-  int widest = 0;
-  for (const std::wstring& line : lines) {
-    ::GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
-    widest = std::max<int>(widest, extent.cx);
-  }
-  ::GetTextExtentPoint32W(dc, question.c_str(), static_cast<int>(question.size()), &extent);
-  const int promptHeight = extent.cy;
-  TEXTMETRICW metrics{};
-  ::GetTextMetricsW(dc, &metrics);
-  ::SelectObject(dc, oldFont);
-  ::ReleaseDC(nullptr, dc);
-  const int rowHeight = metrics.tmHeight + 2;
-  const int listWidth = std::clamp<int>(std::max<int>(widest, extent.cx) + Scaled(24, dpi), kMinWidth, kMaxWidth);
-  const int listHeight = rowHeight * std::min<int>(static_cast<int>(items.size()), 8) + Scaled(4, dpi);
-  const int clientWidth = listWidth + 2 * kMargin;
-  const int listTop = kMargin + promptHeight + kGap;
-  const int buttonTop = listTop + listHeight + kMargin;
-  const int clientHeight = buttonTop + kButtonHeight + kMargin;
-  HWND dialog = CreateDialogWindow(title, owner, clientWidth, clientHeight, dpi);
-  const auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD childStyle, int x, int y, int w, int h,
-                         int id, DWORD childExStyle = 0) {
-    HWND hwnd = ::CreateWindowExW(childExStyle, cls, text, WS_CHILD | WS_VISIBLE | childStyle, x, y, w, h, dialog,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
-    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return hwnd;
-  };
-  child(L"STATIC", question.c_str(), SS_LEFT | SS_NOPREFIX, kMargin, kMargin, listWidth, promptHeight,
-        kMessageTextId);
-  HWND list = child(L"LISTBOX", L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, kMargin, listTop,
-                    listWidth, listHeight, kChoiceListId, WS_EX_CLIENTEDGE);
-  for (const std::wstring& line : lines) ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-  ::SendMessageW(list, LB_SETCURSEL, 0, 0);
-  child(L"BUTTON", Widen(Application.Texts.accept).c_str(), WS_TABSTOP | BS_DEFPUSHBUTTON, clientWidth - kMargin - 2 * kButtonWidth - kGap, buttonTop,
-        kButtonWidth, kButtonHeight, IDOK);
-  child(L"BUTTON", Widen(Application.Texts.cancel).c_str(), WS_TABSTOP | BS_PUSHBUTTON, clientWidth - kMargin - kButtonWidth, buttonTop,
-        kButtonWidth, kButtonHeight, IDCANCEL);
-
-  // The selection is read before the dialog goes.
-  std::optional<std::size_t> picked;
-  openChoices_[dialog] = &picked;
-  const int command = RunModal(dialog, owner, list);
-  openChoices_.erase(dialog);
-  return command == IDOK ? picked : std::nullopt;
-}
-
-std::optional<std::string> Win32Backend::SelectDirectory(const std::string& title) {
-  HWND owner = mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
-  if (gFolderChooser) return gFolderChooser(owner, title);
-  // The system's common item dialog, picking folders (Vista and later).
-  IFileOpenDialog* dialog = nullptr;
-  if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
-                                reinterpret_cast<void**>(&dialog))))
-    throw std::runtime_error(Application.Texts.noFolderChooser);
-  std::optional<std::string> folder;
-  FILEOPENDIALOGOPTIONS options = 0;
-  dialog->GetOptions(&options);
-  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-  dialog->SetTitle(Widen(title).c_str());
-  IShellItem* item = nullptr;
-  if (SUCCEEDED(dialog->Show(owner)) && SUCCEEDED(dialog->GetResult(&item))) {
-    PWSTR path = nullptr;
-    if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) folder = platform::Narrow(path);
-    ::CoTaskMemFree(path);
-    item->Release();
-  }
-  dialog->Release();
-  return folder;
-}
-
 }  // namespace
 
 TControl* ControlOf(HWND hwnd) { return gBackend ? gBackend->ControlAt(hwnd) : nullptr; }
-
-void SetWorkAreaSource(WorkAreaSource source) { gWorkArea = source ? source : SystemWorkArea; }
-
-void SetFolderChooser(FolderChooser chooser) { gFolderChooser = chooser; }
 
 bool PreTranslate(MSG& msg) {
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {

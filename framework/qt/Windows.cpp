@@ -1,0 +1,31 @@
+#include "framework/qt/Windows.h"
+
+#include "framework/qt/FrameExtents.h"
+
+namespace velthane::qt {
+
+// Places a window that is about to appear: its client area sized so that,
+// frame included, it is `outer` (when given), and the whole centred on the
+// primary monitor's work area (when asked). The frame it went by; none when
+// the frame is not known yet: some platforms know it on creating the window,
+// an X11 window manager may say beforehand what it will add, others add it
+// only once mapped.
+std::optional<QMargins> PlaceBeforeMapping(QWidget& window, std::optional<QSize> outer, bool centre) {
+  const QRect client = window.geometry(), whole = window.frameGeometry();
+  // What Qt knows of the frame already; move() places that frame.
+  const QMargins known(client.left() - whole.left(), client.top() - whole.top(), whole.right() - client.right(),
+                       whole.bottom() - client.bottom());
+  const std::optional<QMargins> told = FrameBeforeShow(window);
+  const QMargins frame = told.value_or(known);
+  if (outer) window.resize(outer->shrunkBy(frame));
+  if (centre) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size = window.size().grownBy(frame);
+    window.move(area.x() + (area.width() - size.width()) / 2 + frame.left() - known.left(),
+                area.y() + (area.height() - size.height()) / 2 + frame.top() - known.top());
+  }
+  if (!told && known.isNull()) return std::nullopt;
+  return frame;
+}
+
+}  // namespace velthane::qt
