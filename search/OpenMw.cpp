@@ -3,6 +3,7 @@
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/UserFolders.h"
+#include "text/CfgSyntax.h"
 #include "text/TextLines.h"
 
 namespace velthane {
@@ -18,12 +19,10 @@ std::vector<std::string> OpenMwGameFolders(std::string_view openmwCfg) {
   for (std::size_t at = text::BodyStart(openmwCfg); at < openmwCfg.size();) {
     const text::Line line = text::LineAt(openmwCfg, at);
     at = line.next;
-    const std::string_view text = text::Trim(line.text);
-    if (text.empty() || text.front() == '#') continue;
-    if (text.front() == '[') break;  // the engine reads nothing after a section line
-    const auto equals = text.find('=');
-    if (equals == std::string_view::npos || text::Trim(text.substr(0, equals)) != "data") continue;
-    std::string_view value = text::Trim(text.substr(equals + 1));
+    if (cfg::IsSectionLine(line.text)) break;  // no "data" setting follows one
+    const auto setting = cfg::SettingOf(line.text);
+    if (!setting || setting->name != "data") continue;
+    std::string_view value = text::Trim(line.text.substr(setting->equals + 1));
     std::string path;
     if (value.starts_with('"')) {
       // A quoted path: & is the escape character ("&&" is &, "&"" is ").

@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {Set("K", "v")}, "#fallback=K,old\n  # fallback=K,old\nfallbacks=K,old\nfallback=K,v\n"},
         PlanCase{"NothingAfterASectionIsTheEngines", "fallback=A,1\n[x]\nfallback=K,old\n", {Set("K", "v")},
                  "fallback=A,1\nfallback=K,v\n[x]\nfallback=K,old\n"},
+        PlanCase{"AnOpenBracketAloneOpensNoSection", "fallback=A,1\n[x\nfallback=K,old\n", {Set("K", "v")},
+                 "fallback=A,1\n[x\nfallback=K,v\n"},
         PlanCase{"MissingKeysGoAtTheEndInOrder", "data=/x\r\ncontent=a.esm\r\n", {Set("B", "2"), Set("A", "1")},
                  "data=/x\r\ncontent=a.esm\r\nfallback=B,2\r\nfallback=A,1\r\n"},
         PlanCase{"NoFinalLineEndStaysMissing", "data=/x\r\nfallback=A,0", {Set("B", "2"), Set("A", "1")},

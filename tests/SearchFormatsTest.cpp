@@ -150,6 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "fallback=Data Files,x\ndata=\"?userdata?Data Files\"\n",
                  {}},
         TextCase{"NothingAfterASection", "data=\"/a/Data Files\"\n[Ajustes]\ndata=\"/b/Data Files\"\n", {"/a"}},
+        // As the engine reads it, and the writer: no section without its ']'.
+        TextCase{"AnOpenBracketAloneOpensNoSection", "data=\"/a/Data Files\"\n [x\ndata=\"/b/Data Files\"\n",
+                 {"/a", "/b"}},
         TextCase{"Binary", "\0\0data=\xff\xfe/Data Files\0\n"s, {}}),
     CaseName);
 

@@ -81,14 +81,14 @@ KeyPlace FindKey(std::string_view content, std::string_view section, std::string
     line = GameLineAt(content, pos);
     if (SectionName(line.text, name)) break;  // the section ends
     place.sectionEnd = line.next;
-    const auto equals = line.text.find('=');
-    if (equals == std::string_view::npos) continue;
-    if (!place.line && SameName(Trim(line.text.substr(0, equals)), key)) {
-      const auto valueStart = line.text.find_first_not_of(kBlanks, equals + 1);
+    const auto row = KeyOf(line.text);
+    if (!row) continue;
+    if (!place.line && SameName(row->name, key)) {
+      const auto valueStart = line.text.find_first_not_of(kBlanks, row->equals + 1);
       place.line = line;
       place.valueBegin = line.begin + (valueStart == std::string_view::npos ? line.text.size() : valueStart);
     }
-    if (line.text[line.text.find_first_not_of(kBlanks)] != ';') {  // not a comment
+    if (!IsComment(line.text)) {
       place.insertAt = line.next;
       place.insertAfterLineEnd = line.next != line.end;
     }
@@ -153,8 +153,7 @@ std::vector<IniEdit> PlanIniDelete(std::string_view content, std::string_view se
   for (std::size_t pos = place.line->begin; pos < place.sectionEnd;) {
     const Line line = GameLineAt(content, pos);
     pos = line.next;
-    const auto equals = line.text.find('=');
-    if (equals != std::string_view::npos && SameName(Trim(line.text.substr(0, equals)), key)) lines.push_back(line);
+    if (const auto row = KeyOf(line.text); row && SameName(row->name, key)) lines.push_back(line);
   }
   return RemoveLines(content, lines);
 }

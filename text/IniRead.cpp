@@ -11,18 +11,17 @@ std::vector<IniSection> ParseIni(std::string_view content) {
   std::string_view name;
   int number = 0;
   for (std::size_t pos = BodyStart(content); pos < content.size();) {
-    const Line line = LineAt(content, pos);
+    const Line line = GameLineAt(content, pos);
     pos = line.next;
     ++number;
     if (SectionName(line.text, name)) {
       sections.push_back({std::string(name), number, {}});
       continue;
     }
-    const auto equals = line.text.find('=');
-    const std::string_view key = Trim(line.text.substr(0, equals));
-    if (equals == std::string_view::npos || sections.empty() || key.empty() || key.front() == ';') continue;
+    const auto row = KeyOf(line.text);
+    if (!row || sections.empty() || row->name.empty() || IsComment(line.text)) continue;
     sections.back().keys.push_back(
-        {std::string(key), std::string(Trim(line.text.substr(equals + 1))), number});
+        {std::string(row->name), std::string(Trim(line.text.substr(row->equals + 1))), number});
   }
   return sections;
 }

@@ -1,12 +1,11 @@
 #pragma once
 // Reads a whole INI text into its sections and keys, in file order, for the
-// form descriptions and the checks that only look. Section lines are found
-// as the writer finds them (text/IniSyntax.h: the name runs to the line's
-// last ']'); lines end at "\n" alone, the '\r's before it dropped (the
-// writer, as the game, also ends a line at a lone '\r'); a byte-order mark
-// at the start is skipped. Lines that are neither a section nor a key (blank
-// lines, stray text) are skipped, and so is a key line whose name is empty
-// or starts with ';' (a comment); keys before the first section are dropped.
+// form descriptions and the checks that only look. Lines, section lines and
+// key lines are the writer's and the game's (text/IniSyntax.h); a byte-order
+// mark at the start is skipped. Lines that are neither a section nor a key
+// (blank lines, stray text) are skipped, and so are comment lines and key
+// lines without a name; keys before the first section are dropped. Every
+// key is kept, where the game would read only the first of a name.
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,10 @@
 #pragma once
-// The line-level rules that reading and writing INI files share, so that both
-// see the same sections and keys. See IniEdit.h for the rules themselves.
+// The game's line rules for INI files, named once: what a line, a section
+// line and a key line are (IniEdit.h says them in words). The writer, the
+// undo and the window description's reader all go by these.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "text/TextLines.h"
@@ -32,6 +34,27 @@ inline bool SectionName(std::string_view line, std::string_view& name) {
   if (close == std::string_view::npos || close < first) return false;
   name = text::Trim(line.substr(first + 1, close - first - 1));
   return true;
+}
+
+// A key line: the name is what stands before its first '=', blanks around
+// it ignored, and `equals` is where that '=' is. Nothing for a line without
+// one.
+struct KeyText {
+  std::string_view name;
+  std::size_t equals;
+};
+inline std::optional<KeyText> KeyOf(std::string_view line) {
+  const auto equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return KeyText{text::Trim(line.substr(0, equals)), equals};
+}
+
+// A comment line: ';' its first non-blank character. No key of ours starts
+// so; the writer adds a missing key after the last key line that is not one,
+// and the window description's reader skips it.
+inline bool IsComment(std::string_view line) {
+  const auto first = line.find_first_not_of(text::kBlanks);
+  return first != std::string_view::npos && line[first] == ';';
 }
 
 }  // namespace velthane::ini

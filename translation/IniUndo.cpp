@@ -46,11 +46,10 @@ class OwnLines {
 
  private:
   bool IsRow(std::string_view line) const {
-    const auto equals = line.find('=');
-    if (equals == std::string_view::npos) return false;
-    const std::string_view key = text::Trim(line.substr(0, equals));
+    const auto key = ini::KeyOf(line);
+    if (!key) return false;
     for (const TranslationRow& row : TranslationTable())
-      if (text::SameName(row.section, section_) && text::SameName(row.key, key)) return true;
+      if (text::SameName(row.section, section_) && text::SameName(row.key, key->name)) return true;
     return false;
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "text/CfgSyntax.h"
 #include "text/TextLines.h"
 
 namespace velthane {
@@ -27,15 +28,13 @@ std::vector<FallbackLine> FallbackLines(std::string_view content, std::size_t* f
   for (std::size_t pos = 0; pos < content.size();) {
     const text::Line line = text::LineAt(content, pos);
     pos = line.next;
-    const std::string_view text = Trim(line.text);
-    if (text.empty() || text.front() == '#') continue;
-    if (text.front() == '[' && text.back() == ']') {  // a section: no fallback can follow
+    if (cfg::IsSectionLine(line.text)) {  // no fallback of ours can follow
       if (firstSection) *firstSection = line.begin;
       break;
     }
-    const auto equals = line.text.find('=');
-    if (equals == std::string_view::npos || Trim(line.text.substr(0, equals)) != "fallback") continue;
-    const std::size_t tokenBegin = line.text.find_first_not_of(kBlanks, equals + 1);
+    const auto setting = cfg::SettingOf(line.text);
+    if (!setting || setting->name != "fallback") continue;
+    const std::size_t tokenBegin = line.text.find_first_not_of(kBlanks, setting->equals + 1);
     if (tokenBegin == std::string_view::npos) continue;
     const auto comma = line.text.find(',', tokenBegin);
     if (comma == std::string_view::npos || comma == tokenBegin) continue;

@@ -80,6 +80,9 @@ start_window_manager() { wm_start || fail "openbox did not start"; }
 
 # form_value CONTROL KEY: a number from the window description (ui/Main.form),
 # the one place that says where each control is; "MainForm" is the window.
+# Plain rules, not the game's: a section line is exactly "[Name]", a key line
+# "Key=Value"; a test (FormDescription.ReadsAlikeByTheScriptsPlainRules)
+# holds the description to lines that both read alike.
 form_value() {
   awk -F= -v section="[$1]" -v key="$2" '
     /^\[/ { inside = ($0 == section) }

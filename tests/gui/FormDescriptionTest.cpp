@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "text/IniRead.h"
 #include "ui/Main.h"
 
 namespace velthane {
@@ -88,6 +91,29 @@ TEST(OptionalRows, CloseUpAndTheWindowFollows) {
     EXPECT_EQ(form.Deshacer->Top - form.OpenMw->Top, described.Deshacer->Top - described.OpenMw->Top)
         << what << ": the row came apart";
     EXPECT_EQ(form.Carpeta->Top, folderTop) << what << ": a row moved down";
+  }
+}
+
+// The end-to-end scripts read places from the description with awk, by
+// plainer rules than the game's: a section line is exactly "[Name]", a key
+// is all that stands before the first '=', its value all up to the next.
+// The description keeps to what both read alike: every key the reader
+// finds stands on a line "Key=Value" with nothing more, in a section whose
+// line is "[Name]".
+TEST(FormDescription, ReadsAlikeByTheScriptsPlainRules) {
+  const std::string_view text = TMainForm::Description();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto end = text.find('\n', at);
+    lines.emplace_back(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    at = end == std::string_view::npos ? text.size() : end + 1;
+  }
+  for (const IniSection& section : ParseIni(text)) {
+    EXPECT_EQ(lines.at(static_cast<std::size_t>(section.line - 1)), "[" + section.name + "]");
+    for (const IniKey& key : section.keys) {
+      EXPECT_EQ(lines.at(static_cast<std::size_t>(key.line - 1)), key.name + "=" + key.value);
+      EXPECT_EQ(key.value.find('='), std::string::npos) << key.name;
+    }
   }
 }
 
