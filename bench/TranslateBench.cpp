@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
     // The window's question after it: is there anything to undo? (Both
     // files read, the backup against the file.)
     t0 = Clock::now();
-    if (!velthane::MorrowindIniUndoable(velthane::kWorkingFolder) && !brackets) std::fprintf(stderr, "nothing to undo after a translation\n");
+    if (!velthane::MorrowindIniUndoable(velthane::kWorkingFolder) && !brackets)
+      std::fprintf(stderr, "nothing to undo after a translation\n");
     checks.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
 
     WriteFile("Floor.ini", ini);

@@ -19,8 +19,7 @@ namespace {
 // folder that keeps its names, an owner that cannot be kept) gets no backup:
 // a later translation, once it can be written, makes the one worth keeping.
 // Nothing for a file that stayed empty.
-std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini, const std::string& backupPath,
-                                                MessageDisplay& display) {
+std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini, const std::string& backupPath, MessageDisplay& display) {
   WaitForWriters(ini, "Morrowind.ini", display);
   switch (ini.Open()) {
     case EditedFile::Opened::Ready:

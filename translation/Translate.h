@@ -59,5 +59,4 @@ enum class TranslateOutcome {
 // (for a while, then fails as a write would).
 TranslateOutcome Translate(const std::string& gameFolder, MessageDisplay& display);
 
-
 }  // namespace velthane

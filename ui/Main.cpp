@@ -411,9 +411,12 @@ void CreateMainWindow() {
   // Every dialog is captioned as the window is (nothing shows one before),
   // and its buttons speak the window's language.
   Application.Title = MainForm->Caption;
-  Application.Texts = {std::string(messages::kAccept),          std::string(messages::kYes),
-                       std::string(messages::kNo),              std::string(messages::kCancel),
-                       std::string(messages::kUnexpectedError), std::string(messages::kNoFolderChooser)};
+  Application.Texts = {std::string(messages::kAccept),
+                       std::string(messages::kYes),
+                       std::string(messages::kNo),
+                       std::string(messages::kCancel),
+                       std::string(messages::kUnexpectedError),
+                       std::string(messages::kNoFolderChooser)};
 }
 
 void ProgramMain() {

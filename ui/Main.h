@@ -112,9 +112,9 @@ class TMainForm : public TForm {
   std::optional<std::string> openMwConfig_;  // the user's openmw.cfg, if there is one
   std::string openMwBoxFor_;                 // the game folder the box was last set for
   bool openMwBoxTicked_ = false;             // and whether it came ticked
-  unsigned undoRound_ = 0;            // which undo check an answer belongs to
-  bool checkingUndo_ = false;         // and whether the last has answered
-  std::string undoCheckedFor_;        // the game (or games found) it is about
+  unsigned undoRound_ = 0;                   // which undo check an answer belongs to
+  bool checkingUndo_ = false;                // and whether the last has answered
+  std::string undoCheckedFor_;               // the game (or games found) it is about
   bool iniUndoable_ = false;
   bool openMwUndoable_ = false;
   bool waiting_ = false;              // another run holds the folder

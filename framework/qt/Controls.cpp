@@ -52,7 +52,6 @@ QPixmap Picture(std::string_view bytes, const std::string& name) {
   return pixmap;
 }
 
-
 QIcon Icon(std::string_view bytes, const std::string& name) {
   QIcon icon;
   const std::string stem = name.substr(0, name.rfind('.'));
@@ -108,9 +107,8 @@ void PanelWidget::paintEvent(QPaintEvent*) {
       break;
     case TEllipsisPosition::epPathEllipsis: {
       const QFontMetrics metrics = fontMetrics();
-      const std::string cut = ElidePath(panel_.Caption, [&](std::string_view text) {
-        return metrics.horizontalAdvance(Q(text)) <= rect.width();
-      });
+      const std::string cut = ElidePath(
+          panel_.Caption, [&](std::string_view text) { return metrics.horizontalAdvance(Q(text)) <= rect.width(); });
       caption = cut.empty() ? metrics.elidedText(caption, Qt::ElideMiddle, rect.width()) : Q(cut);
       break;
     }

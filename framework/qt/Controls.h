@@ -16,9 +16,7 @@
 
 namespace velthane::qt {
 
-inline QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+inline QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Windows' system colours, in the desktop's own shades.
 QColor SystemColour(TColor colour);

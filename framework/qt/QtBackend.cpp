@@ -5,9 +5,9 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QFont>
 #include <QIcon>
 #include <QLabel>
 #include <QLibraryInfo>

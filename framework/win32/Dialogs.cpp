@@ -84,8 +84,8 @@ int RunModal(HWND dialog, HWND owner, HWND focus) {
 LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   int command = 0;
   if (message == WM_CLOSE) command = IDCANCEL;
-  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDYES ||
-                                LOWORD(wParam) == IDNO))
+  if (message == WM_COMMAND &&
+      (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDYES || LOWORD(wParam) == IDNO))
     command = LOWORD(wParam);
   if (message == WM_COMMAND && HIWORD(wParam) == LBN_DBLCLK) command = IDOK;
   if (command) {
@@ -124,17 +124,17 @@ int MessageDialog(const DialogOwner& owner, const std::string& title, const std:
   const int clientWidth = std::max<int>(textRect.right, rowWidth) + 2 * kMargin;
   const int clientHeight = textRect.bottom + kButtonHeight + 3 * kMargin;
   HWND dialog = CreateDialogWindow(title, owner.hwnd, clientWidth, clientHeight, dpi);
-  HWND label = ::CreateWindowExW(0, L"STATIC", message.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                                 kMargin, kMargin, textRect.right, textRect.bottom, dialog,
+  HWND label = ::CreateWindowExW(0, L"STATIC", message.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kMargin,
+                                 kMargin, textRect.right, textRect.bottom, dialog,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMessageTextId)), Instance(), nullptr);
   ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   HWND focus = nullptr;
   int x = (clientWidth - rowWidth) / 2;
   for (const auto& [caption, id] : buttons) {
-    HWND button = ::CreateWindowExW(
-        0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | (id == focused ? BS_DEFPUSHBUTTON : 0), x,
-        textRect.bottom + 2 * kMargin, kButtonWidth, kButtonHeight, dialog,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
+    HWND button = ::CreateWindowExW(0, L"BUTTON", caption.c_str(),
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | (id == focused ? BS_DEFPUSHBUTTON : 0), x,
+                                    textRect.bottom + 2 * kMargin, kButtonWidth, kButtonHeight, dialog,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
     ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (id == focused) focus = button;
     x += kButtonWidth + kButtonGap;
@@ -176,23 +176,22 @@ std::optional<std::size_t> ChoiceDialog(const DialogOwner& owner, const std::str
   const int buttonTop = listTop + listHeight + kMargin;
   const int clientHeight = buttonTop + kButtonHeight + kMargin;
   HWND dialog = CreateDialogWindow(title, owner.hwnd, clientWidth, clientHeight, dpi);
-  const auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD childStyle, int x, int y, int w, int h,
-                         int id, DWORD childExStyle = 0) {
+  const auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD childStyle, int x, int y, int w, int h, int id,
+                         DWORD childExStyle = 0) {
     HWND hwnd = ::CreateWindowExW(childExStyle, cls, text, WS_CHILD | WS_VISIBLE | childStyle, x, y, w, h, dialog,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return hwnd;
   };
-  child(L"STATIC", question.c_str(), SS_LEFT | SS_NOPREFIX, kMargin, kMargin, listWidth, promptHeight,
-        kMessageTextId);
+  child(L"STATIC", question.c_str(), SS_LEFT | SS_NOPREFIX, kMargin, kMargin, listWidth, promptHeight, kMessageTextId);
   HWND list = child(L"LISTBOX", L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, kMargin, listTop,
                     listWidth, listHeight, kChoiceListId, WS_EX_CLIENTEDGE);
   for (const std::wstring& line : lines) ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
   ::SendMessageW(list, LB_SETCURSEL, 0, 0);
-  child(L"BUTTON", Widen(Application.Texts.accept).c_str(), WS_TABSTOP | BS_DEFPUSHBUTTON, clientWidth - kMargin - 2 * kButtonWidth - kGap, buttonTop,
-        kButtonWidth, kButtonHeight, IDOK);
-  child(L"BUTTON", Widen(Application.Texts.cancel).c_str(), WS_TABSTOP | BS_PUSHBUTTON, clientWidth - kMargin - kButtonWidth, buttonTop,
-        kButtonWidth, kButtonHeight, IDCANCEL);
+  child(L"BUTTON", Widen(Application.Texts.accept).c_str(), WS_TABSTOP | BS_DEFPUSHBUTTON,
+        clientWidth - kMargin - 2 * kButtonWidth - kGap, buttonTop, kButtonWidth, kButtonHeight, IDOK);
+  child(L"BUTTON", Widen(Application.Texts.cancel).c_str(), WS_TABSTOP | BS_PUSHBUTTON,
+        clientWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight, IDCANCEL);
 
   // The selection is read before the dialog goes.
   std::optional<std::size_t> picked;

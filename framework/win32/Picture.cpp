@@ -31,9 +31,8 @@ void Picture::Draw(HDC dc, int width, int height) const {
   picture_->get_Height(&h);
   OLE_HANDLE handle = 0;
   BITMAP own{};
-  HBITMAP bitmap = SUCCEEDED(picture_->get_Handle(&handle))
-                       ? reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle))
-                       : nullptr;
+  HBITMAP bitmap =
+      SUCCEEDED(picture_->get_Handle(&handle)) ? reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)) : nullptr;
   if (!bitmap || !::GetObjectW(bitmap, sizeof own, &own) || (own.bmWidth == width && own.bmHeight == height)) {
     picture_->Render(dc, 0, 0, width, height, 0, h, w, -h, nullptr);
     return;

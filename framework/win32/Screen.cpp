@@ -13,9 +13,9 @@ using platform::Widen;
 // The per-monitor calls, looked up as the program runs: Windows 10 has
 // them, Vista and 7 do not, and the program must start there all the same.
 struct DpiCalls {
-  UINT(WINAPI* forWindow)(HWND) = nullptr;                                  // 10, 1607
-  BOOL(WINAPI* adjustForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;   // 10, 1607
-  BOOL(WINAPI* setProcessContext)(HANDLE) = nullptr;                        // 10, 1703
+  UINT(WINAPI* forWindow)(HWND) = nullptr;                                 // 10, 1607
+  BOOL(WINAPI* adjustForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;  // 10, 1607
+  BOOL(WINAPI* setProcessContext)(HANDLE) = nullptr;                       // 10, 1703
 };
 
 const DpiCalls& Dpi() {

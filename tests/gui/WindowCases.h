@@ -241,7 +241,9 @@ inline bool PumpUntil(const std::function<bool()>& done) {
 
 // Handles the window's events until the window knows whether there is
 // anything to undo.
-inline bool UndoChecked() { return PumpUntil([] { return !MainForm->CheckingUndo(); }); }
+inline bool UndoChecked() {
+  return PumpUntil([] { return !MainForm->CheckingUndo(); });
+}
 
 // The search runs beside the window: started, the window says it is
 // looking and goes on answering, though a source of the search never
