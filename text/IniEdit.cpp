@@ -18,12 +18,12 @@ std::size_t NextLineStart(std::string_view content, std::size_t at) {
   return newline == std::string_view::npos ? content.size() : newline + 1;
 }
 
-// The line that opens the first section named `section`. Only the '[' are
-// looked for; one that does not start its line sends the search to the
-// line's end, so each byte is looked at a bounded number of times however
-// the file is made (a line of a million '[' included).
-bool FindSectionLine(std::string_view content, std::size_t from, std::string_view section, Line& header) {
-  std::string_view name;
+// The next line from `from` (where a line begins) that opens a section, and
+// its name. Only the '[' are looked for; one that does not start its line
+// sends the search to the line's end, so each byte is looked at a bounded
+// number of times however the file is made (a line of a million '['
+// included).
+bool NextSectionLine(std::string_view content, std::size_t from, Line& header, std::string_view& name) {
   for (std::size_t pos = from; pos < content.size();) {  // pos: where a line begins
     const auto bracket = content.find('[', pos);
     if (bracket == std::string_view::npos) return false;
@@ -34,9 +34,17 @@ bool FindSectionLine(std::string_view content, std::size_t from, std::string_vie
       continue;
     }
     header = GameLineAt(content, begin);
-    if (SectionName(header.text, name) && SameName(name, section)) return true;
+    if (SectionName(header.text, name)) return true;
     pos = header.next;
   }
+  return false;
+}
+
+// The line that opens the first section named `section`.
+bool FindSectionLine(std::string_view content, std::size_t from, std::string_view section, Line& header) {
+  std::string_view name;
+  for (std::size_t pos = from; NextSectionLine(content, pos, header, name); pos = header.next)
+    if (SameName(name, section)) return true;
   return false;
 }
 
@@ -135,15 +143,30 @@ bool HasIniSection(std::string_view content, std::string_view section) {
 }
 
 std::optional<std::string_view> IniSectionText(std::string_view content, std::string_view section) {
+  const std::string_view names[] = {section};
+  return IniSectionTexts(content, names).front();
+}
+
+std::vector<std::optional<std::string_view>> IniSectionTexts(std::string_view content,
+                                                             std::span<const std::string_view> sections) {
+  std::vector<std::optional<std::string_view>> texts(sections.size());
+  std::optional<std::size_t> open;  // the one whose text the walk is in
+  std::size_t openedAt = 0;
   Line header{};
-  if (!FindSectionLine(content, BodyStart(content), section, header)) return std::nullopt;
-  std::size_t end = header.next;
   std::string_view name;
-  for (Line line = header; end < content.size(); end = line.next) {
-    line = GameLineAt(content, end);
-    if (SectionName(line.text, name)) break;
+  for (std::size_t pos = BodyStart(content); NextSectionLine(content, pos, header, name); pos = header.next) {
+    if (open) texts[*open] = content.substr(openedAt, header.begin - openedAt);
+    open.reset();
+    for (std::size_t i = 0; i < sections.size(); ++i)
+      if (!texts[i] && SameName(name, sections[i])) {
+        open = i;
+        openedAt = header.begin;
+        texts[i] = std::string_view();  // found: a later one of the name is not it
+        break;
+      }
   }
-  return content.substr(header.begin, end - header.begin);
+  if (open) texts[*open] = content.substr(openedAt);
+  return texts;
 }
 
 std::vector<IniEdit> PlanIniDelete(std::string_view content, std::string_view section, std::string_view key) {

@@ -21,6 +21,7 @@
 // Every step is linear in the size of the file, whatever its content.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,11 @@ bool HasIniSection(std::string_view content, std::string_view section);
 // the whole content, for a fraction of the search. Nothing when there is
 // no such section.
 std::optional<std::string_view> IniSectionText(std::string_view content, std::string_view section);
+
+// The same for several distinct names at once, in one walk over the section
+// lines: for each name, its first section's text, or nothing.
+std::vector<std::optional<std::string_view>> IniSectionTexts(std::string_view content,
+                                                             std::span<const std::string_view> sections);
 
 // Removes every line of `key` in the first section named `section`, each
 // line with its line end (a last line without one takes the end in front of

@@ -1,5 +1,6 @@
 #include "translation/IniUndo.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "text/IniEdit.h"
@@ -9,6 +10,13 @@
 
 namespace velthane {
 namespace {
+
+// A section that holds keys of the table.
+bool OneOfOurs(std::string_view section) {
+  for (const TranslationRow& row : TranslationTable())
+    if (text::SameName(row.section, section)) return true;
+  return false;
+}
 
 struct OwnLine {
   std::string_view section;
@@ -22,7 +30,8 @@ struct OwnLine {
 // only inside one of its sections).
 class OwnLines {
  public:
-  explicit OwnLines(std::string_view content) : content_(content) {}
+  // From `from`, the start of a line that opens a section (or 0).
+  OwnLines(std::string_view content, std::size_t from) : content_(content), at_(from) {}
 
   bool Next(OwnLine& own) {
     while (at_ < content_.size()) {
@@ -32,8 +41,7 @@ class OwnLines {
       std::string_view name;
       if (ini::SectionName(line.text, name)) {
         section_ = name;
-        ours_ = false;
-        for (const TranslationRow& row : TranslationTable()) ours_ = ours_ || text::SameName(row.section, name);
+        ours_ = OneOfOurs(name);
         if (ours_) continue;
       } else if (ours_ && IsRow(line.text)) {
         continue;
@@ -66,6 +74,28 @@ bool SameLine(const OwnLine& a, const OwnLine& b) {
   return a.section == b.section && (a.ended && b.ended ? a.bytes == b.bytes : a.text == b.text);
 }
 
+// Where both walks may begin: the start of the last line that opens a
+// section not of the table's and ends before the first byte in which the
+// two differ (0 when there is none). Up to there the two are the same
+// bytes, and so the same own lines: only the rest needs walking.
+std::size_t CommonStart(std::string_view a, std::string_view b) {
+  const std::size_t size = std::min(a.size(), b.size());
+  std::size_t same = 0;
+  constexpr std::size_t kChunk = 4096;
+  while (same + kChunk <= size && a.compare(same, kChunk, b.substr(same, kChunk)) == 0) same += kChunk;
+  while (same < size && a[same] == b[same]) ++same;
+  // Back from there a line at a time ("\n" always ends one): `begin` is
+  // where the line just after a "\n" (or the content) begins.
+  const auto lineAfter = [&a](std::size_t newline) { return newline == std::string_view::npos ? 0 : newline + 1; };
+  for (std::size_t begin = same == 0 ? 0 : lineAfter(a.rfind('\n', same - 1));;) {
+    const text::Line line = ini::GameLineAt(a, begin);
+    std::string_view name;
+    if (line.next <= same && ini::SectionName(line.text, name) && !OneOfOurs(name)) return begin;
+    if (begin == 0) return 0;
+    begin = begin < 2 ? 0 : lineAfter(a.rfind('\n', begin - 2));
+  }
+}
+
 struct Comparison {
   bool same = false;               // the same own lines
   std::optional<std::string> cut;  // where a cut backup stops
@@ -75,7 +105,8 @@ struct Comparison {
 // whose own lines are the first of the file's is cut where it stops short
 // of it: inside a line, or inside a section the file goes on with.
 Comparison Compare(std::string_view backup, std::string_view current) {
-  OwnLines b(backup), c(current);
+  const std::size_t start = CommonStart(backup, current);
+  OwnLines b(backup, start), c(current, start);
   OwnLine last{}, there{}, line{};
   bool allSame = true;  // every pair so far but the last
   std::size_t n = 0;
@@ -124,16 +155,19 @@ IniUndo PlanIniUndo(std::string_view backup, std::string_view current) {
   }
   const bool whole = compared.same;
   bool holdsAny = false;
-  // Each section looked for once in each file (the rows come a section at
-  // a time), each key then only in it.
-  std::string_view section;
+  // The table's sections found in one walk of each file (the rows come a
+  // section at a time), each key then looked for only in its section.
+  std::vector<std::string_view> sections;
+  for (const TranslationRow& row : TranslationTable())
+    if (sections.empty() || sections.back() != row.section) sections.push_back(row.section);
+  const auto backupSections = IniSectionTexts(backup, sections);
+  const auto currentSections = IniSectionTexts(current, sections);
+  std::size_t at = 0;
   std::optional<std::string_view> before, now;
   for (const TranslationRow& row : TranslationTable()) {
-    if (row.section != section) {
-      section = row.section;
-      before = IniSectionText(backup, section);
-      now = IniSectionText(current, section);
-    }
+    if (row.section != sections[at]) ++at;
+    before = backupSections[at];
+    now = currentSections[at];
     // A key of a section the backup lacks goes only with the whole backup.
     if (!before && !whole) continue;
     const auto was = before ? FindIniValue(*before, row.section, row.key) : std::nullopt;
