@@ -180,31 +180,4 @@ GameSearch FindGames(const SearchPlaces& places) {
   return result;
 }
 
-std::string_view SourceName(GameSource source) {
-  switch (source) {
-    case GameSource::WorkingFolder:
-    case GameSource::ProgramFolder:
-      return {};
-    case GameSource::Steam:
-      return "Steam";
-    case GameSource::Gog:
-      return "GOG";
-    case GameSource::Heroic:
-      return "GOG (Heroic)";
-    case GameSource::Xbox:
-      return "Xbox";
-    case GameSource::Installer:
-      return "Instalador";
-    case GameSource::Wine:
-      return "Wine";
-    case GameSource::Lutris:
-      return "Lutris";
-    case GameSource::Bottles:
-      return "Bottles";
-    case GameSource::OpenMw:
-      return "OpenMW";
-  }
-  return {};
-}
-
 }  // namespace velthane

@@ -92,8 +92,4 @@ struct GameSearch {
 
 GameSearch FindGames(const SearchPlaces& places);
 
-// How the window names a source: "Steam", "GOG (Heroic)"; empty for the
-// working and the program's folder, which need no name.
-std::string_view SourceName(GameSource source);
-
 }  // namespace velthane

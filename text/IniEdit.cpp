@@ -150,13 +150,14 @@ std::optional<std::string_view> IniSectionText(std::string_view content, std::st
 std::vector<std::optional<std::string_view>> IniSectionTexts(std::string_view content,
                                                              std::span<const std::string_view> sections) {
   std::vector<std::optional<std::string_view>> texts(sections.size());
-  std::optional<std::size_t> open;  // the one whose text the walk is in
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t open = kNone;  // the one whose text the walk is in
   std::size_t openedAt = 0;
   Line header{};
   std::string_view name;
   for (std::size_t pos = BodyStart(content); NextSectionLine(content, pos, header, name); pos = header.next) {
-    if (open) texts[*open] = content.substr(openedAt, header.begin - openedAt);
-    open.reset();
+    if (open != kNone) texts[open] = content.substr(openedAt, header.begin - openedAt);
+    open = kNone;
     for (std::size_t i = 0; i < sections.size(); ++i)
       if (!texts[i] && SameName(name, sections[i])) {
         open = i;
@@ -165,7 +166,7 @@ std::vector<std::optional<std::string_view>> IniSectionTexts(std::string_view co
         break;
       }
   }
-  if (open) texts[*open] = content.substr(openedAt);
+  if (open != kNone) texts[open] = content.substr(openedAt);
   return texts;
 }
 

@@ -182,6 +182,16 @@ inline constexpr std::string_view kNoFolderChooser = "No se puede abrir el selec
 std::string GameFolder(std::string_view folder);
 // The game found in `count` folders: one of them to choose.
 std::string SeveralGames(std::size_t count);
+// Where the search found a game, named as the player knows it.
+inline constexpr std::string_view kSourceSteam = "Steam";
+inline constexpr std::string_view kSourceGog = "GOG";
+inline constexpr std::string_view kSourceHeroic = "GOG (Heroic)";
+inline constexpr std::string_view kSourceXbox = "Xbox";
+inline constexpr std::string_view kSourceInstaller = "Instalador";
+inline constexpr std::string_view kSourceWine = "Wine";
+inline constexpr std::string_view kSourceLutris = "Lutris";
+inline constexpr std::string_view kSourceBottles = "Bottles";
+inline constexpr std::string_view kSourceOpenMw = "OpenMW";
 // A folder found, as the player picks it: "Steam: /home/ana/..." (the
 // folder alone where the source has no name).
 std::string FoundIn(std::string_view source, std::string_view folder);

@@ -46,6 +46,35 @@ class NamingFolder : public MessageDisplay {
   std::string folder_;
 };
 
+// How the window names where it found a game: "Steam", "GOG (Heroic)";
+// nothing for the working and the program's folder, which need no name.
+std::string_view SourceName(GameSource source) {
+  switch (source) {
+    case GameSource::WorkingFolder:
+    case GameSource::ProgramFolder:
+      return {};
+    case GameSource::Steam:
+      return messages::kSourceSteam;
+    case GameSource::Gog:
+      return messages::kSourceGog;
+    case GameSource::Heroic:
+      return messages::kSourceHeroic;
+    case GameSource::Xbox:
+      return messages::kSourceXbox;
+    case GameSource::Installer:
+      return messages::kSourceInstaller;
+    case GameSource::Wine:
+      return messages::kSourceWine;
+    case GameSource::Lutris:
+      return messages::kSourceLutris;
+    case GameSource::Bottles:
+      return messages::kSourceBottles;
+    case GameSource::OpenMw:
+      return messages::kSourceOpenMw;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string_view TMainForm::Description() { return BuiltInFile("Main.form"); }

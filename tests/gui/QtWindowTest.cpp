@@ -22,6 +22,7 @@
 
 #include "framework/Application.h"
 #include "framework/qt/QtBackend.h"
+#include "gui/SearchWindowCases.h"
 #include "gui/WindowCases.h"
 #include "support/TestFiles.h"
 #include "translation/Translate.h"
