@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "framework/Application.h"
+#include "gui/WindowCases.h"
 #include "platform/File.h"
 #include "platform/FolderLock.h"
 #include "platform/Path.h"
@@ -30,7 +31,6 @@
 #include "translation/Messages.h"
 #include "translation/Translate.h"
 #include "ui/Main.h"
-#include "gui/WindowCases.h"
 
 namespace velthane::test {
 
@@ -58,10 +58,10 @@ inline std::vector<SearchCase> SearchOutcomes() {
 // What a test saw of the window in search mode, and of a click on "Traducir".
 struct SeenSearch {
   int outerHeight = 0;
-  bool rowShown = false;            // the folder strip and "Cambiar..." on screen
-  std::string stripHint;            // the strip's tooltip, as the window has it
-  std::vector<std::string> choices; // the items offered, when asked
-  std::optional<SeenDialog> dialog; // the message shown afterwards
+  bool rowShown = false;             // the folder strip and "Cambiar..." on screen
+  std::string stripHint;             // the strip's tooltip, as the window has it
+  std::vector<std::string> choices;  // the items offered, when asked
+  std::optional<SeenDialog> dialog;  // the message shown afterwards
 };
 
 // Lays out `c.games` game folders beside an empty working folder, puts the
@@ -83,8 +83,8 @@ inline void CheckSearchOutcome(const SearchCase& c,
   fs::create_directory(home / "inicio");
   fs::current_path(home / "inicio");
   const int designHeight = MainForm->Height;
-  const int rowBelowButtons = (MainForm->Carpeta->Top + MainForm->Carpeta->Height) -
-                              (MainForm->Traducir->Top + MainForm->Traducir->Height);
+  const int rowBelowButtons =
+      (MainForm->Carpeta->Top + MainForm->Carpeta->Height) - (MainForm->Traducir->Top + MainForm->Traducir->Height);
 
   MainForm->ShowSearch(search);
   const std::string strip = MainForm->Panel3->Caption;

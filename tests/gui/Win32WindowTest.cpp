@@ -9,9 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "framework/Application.h"
 #include "framework/win32/Win32Backend.h"
@@ -23,7 +23,6 @@
 #include "support/TestFiles.h"
 #include "translation/Translate.h"
 #include "ui/Main.h"
-
 
 namespace velthane {
 namespace {

@@ -176,7 +176,6 @@ enum class WhileWaiting { Wait, Cancel, CloseWindow };
 // "Cancelar", or close the window.
 using ClickControl = std::function<SeenClick(const char* control, bool yes, WhileWaiting then)>;
 
-
 // Whether the back end shows the control named so.
 using ControlShown = std::function<bool(const char* control)>;
 

@@ -64,7 +64,8 @@ class Home {
   std::string SteamGame(const std::string& library, const std::string& installdir = "Morrowind") const {
     Write(library + "/steamapps/appmanifest_22320.acf",
           "\"AppState\"\n{\n\t\"appid\"\t\t\"22320\"\n\t\"name\"\t\t\"The Elder Scrolls III: Morrowind\"\n"
-          "\t\"installdir\"\t\t\"" + installdir + "\"\n}\n");
+          "\t\"installdir\"\t\t\"" +
+              installdir + "\"\n}\n");
     return Game(library + "/steamapps/common/" + installdir);
   }
 
