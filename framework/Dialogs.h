@@ -5,19 +5,20 @@
 // handed over at start-up), the width a message wraps at, and how far a
 // caption's font may shrink to fit.
 
-#include <string>
+#include <string_view>
 
 namespace velthane {
 
+// Views of texts that live as long as the program (literals).
 struct DialogTexts {
-  std::string accept = "OK";
-  std::string yes = "Yes";
-  std::string no = "No";
-  std::string cancel = "Cancel";
+  std::string_view accept = "OK";
+  std::string_view yes = "Yes";
+  std::string_view no = "No";
+  std::string_view cancel = "Cancel";
   // An exception that is no std::exception, left a handler.
-  std::string unexpectedError = "Unexpected error";
+  std::string_view unexpectedError = "Unexpected error";
   // The system's folder chooser could not be opened.
-  std::string noFolderChooser = "The system's folder chooser cannot be opened";
+  std::string_view noFolderChooser = "The system's folder chooser cannot be opened";
 };
 
 // A message's lines wrap at this width, in pixels at 96 DPI.

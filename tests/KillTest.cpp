@@ -62,7 +62,7 @@ std::vector<std::size_t> IniStates(const std::string& original) {
 std::vector<std::size_t> ConfigStates(const std::string& original) {
   std::vector<FallbackSetting> settings;
   for (const auto& row : TranslationTable())
-    settings.emplace_back(FallbackKey(row.section, row.key), std::string(row.utf8));
+    settings.emplace_back(FallbackKey(row.section, row.key), Utf8(row));
   return {std::hash<std::string>{}(original),
           std::hash<std::string>{}(ApplyEdits(original, PlanFallbacks(original, settings)))};
 }

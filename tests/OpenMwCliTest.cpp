@@ -57,7 +57,7 @@ TEST(OpenMw, EveryTextIsTheTablesInUtf8) {
   ASSERT_EQ(RunProcess(test::CliProgram(), {"--openmw=" + kConfig}, folder.path()).exitCode, 0);
   const std::string config = ReadBytes(folder / kConfig);
   for (const TranslationRow& row : TranslationTable())
-    EXPECT_EQ(FallbackValue(config, FallbackKey(row.section, row.key)), std::string(row.utf8))
+    EXPECT_EQ(FallbackValue(config, FallbackKey(row.section, row.key)), Utf8(row))
         << row.section << "/" << row.key;
 }
 
@@ -378,7 +378,7 @@ TEST(OpenMw, TextsGoBeforeASectionLineAndUndoTakesThemAllBack) {
   ASSERT_EQ(RunProcess(test::CliProgram(), {"--openmw=" + kConfig}, folder.path()).exitCode, 0);
   const std::string translated = ReadBytes(folder / kConfig);
   for (const TranslationRow& row : TranslationTable())
-    EXPECT_EQ(FallbackValue(translated, FallbackKey(row.section, row.key)), std::string(row.utf8));
+    EXPECT_EQ(FallbackValue(translated, FallbackKey(row.section, row.key)), Utf8(row));
   EXPECT_TRUE(translated.ends_with("\r\n[Ajustes del lanzador]\r\nclave=1\r\n"));
 
   ASSERT_EQ(RunProcess(test::CliProgram(), {"--undo", "--openmw=" + kConfig}, folder.path()).exitCode, 0);

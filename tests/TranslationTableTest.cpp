@@ -88,7 +88,7 @@ TEST(TranslationTable, EachTextsUtf8IsItsWindows1252) {
         expected += static_cast<char>(0x80 | (byte & 0x3F));
       }
     }
-    EXPECT_EQ(row.utf8, expected) << row.section << "/" << row.key;
+    EXPECT_EQ(Utf8(row), expected) << row.section << "/" << row.key;
   }
 }
 

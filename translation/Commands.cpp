@@ -77,7 +77,7 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
     const platform::CopyOutcome backup = file.Backup(backupPath);
     std::vector<FallbackSetting> settings;
     for (const TranslationRow& row : TranslationTable())
-      settings.emplace_back(FallbackKey(row.section, row.key), std::string(row.utf8));
+      settings.emplace_back(FallbackKey(row.section, row.key), Utf8(row));
     WriteFallbacks(file, settings);
     return {CommandOutcome::Done, messages::Translated(backup, configPath, backupPath)};
   });

@@ -14,10 +14,8 @@ template <std::size_t N>
 struct Cp1252Literal {
   char bytes[N]{};
   std::size_t size = 0;
-  char source[N]{};  // the literal as written: UTF-8
 
   consteval Cp1252Literal(const char (&utf8)[N]) {
-    for (std::size_t i = 0; i < N; ++i) source[i] = utf8[i];
     for (std::size_t i = 0; i + 1 < N;) {
       const auto lead = static_cast<unsigned char>(utf8[i]);
       if (lead < 0x80) {
@@ -36,7 +34,6 @@ struct Cp1252Literal {
   }
 
   constexpr std::string_view view() const { return {bytes, size}; }
-  constexpr std::string_view utf8() const { return {source, N - 1}; }
 
  private:
   // Not constexpr: reaching it during constant evaluation is a compile error.
@@ -48,14 +45,14 @@ struct Cp1252Literal {
 template <Cp1252Literal Text>
 inline constexpr std::string_view cp1252 = Text.view();
 
-// One text in both encodings the program writes: Windows-1252 for the game's
-// INI file, UTF-8 (as written in the source) for OpenMW's configuration.
+// One text as the program keeps it: Windows-1252 (for the game's INI file;
+// OpenMW's UTF-8 is made from it, every character being Latin-1), so that
+// the program holds each text once.
 struct EncodedText {
   std::string_view cp1252;
-  std::string_view utf8;
 };
 
 template <Cp1252Literal Text>
-inline constexpr EncodedText encoded = {Text.view(), Text.utf8()};
+inline constexpr EncodedText encoded = {Text.view()};
 
 }  // namespace velthane

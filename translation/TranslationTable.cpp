@@ -1,5 +1,6 @@
 #include "translation/TranslationTable.h"
 
+#include "text/Utf8.h"
 #include "translation/Cp1252.h"
 
 namespace velthane {
@@ -10,7 +11,7 @@ constexpr EncodedText kLevelFiveAndNine =
     encoded<"Todo lo que haces te resulta un poco más fácil, más instintivo, más satisfactorio. Es como si de repente hubieras desarrollado unos sentidos y unos instintos agudos.">;
 
 constexpr TranslationRow Row(std::string_view section, std::string_view key, EncodedText text) {
-  return {section, key, text.cp1252, text.utf8};
+  return {section, key, text.cp1252};
 }
 
 constexpr TranslationRow kRows[] = {
@@ -149,5 +150,12 @@ static_assert(std::size(kRows) == 60);
 }  // namespace
 
 std::span<const TranslationRow> TranslationTable() { return kRows; }
+
+std::string Utf8(const TranslationRow& row) {
+  std::string utf8;
+  utf8.reserve(row.value.size() * 2);
+  for (const char c : row.value) text::AppendUtf8(utf8, static_cast<unsigned char>(c));
+  return utf8;
+}
 
 }  // namespace velthane

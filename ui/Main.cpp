@@ -1,6 +1,7 @@
 #include "ui/Main.h"
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "framework/Application.h"
@@ -157,7 +158,13 @@ void TMainForm::ShowOffers() {
 }
 
 // What the undo check found, for the window's thread.
+// One undo check: what it asks, and what it found, for the window's thread.
 struct TMainForm::UndoOffer {
+  unsigned round = 0;
+  bool gameKnown = false;
+  std::string game;
+  std::optional<std::string> config;
+  std::vector<FoundGame> candidates;
   bool ini = false, openMw = false;
   std::vector<FoundGame> games;  // the folders found with something to undo
 };
@@ -177,22 +184,29 @@ void TMainForm::CheckUndo(bool gameKnown, const std::string& game) {
     undoable_.clear();
     ShowControls({Deshacer}, openMwUndoable_);
   }
-  auto check = [this, round, gameKnown, game, config = openMwConfig_,
-                candidates = gameKnown ? std::vector<FoundGame>() : games_, mailbox = Application.mailbox()] {
-    UndoOffer offer;
-    offer.openMw = config && OpenMwConfigUndoable(*config);
+  // One state shared by the thread and the answer: each lambda holds a
+  // pointer alone.
+  const auto offer = std::make_shared<UndoOffer>();
+  offer->round = round;
+  offer->gameKnown = gameKnown;
+  offer->game = game;
+  offer->config = openMwConfig_;
+  if (!gameKnown) offer->candidates = games_;
+  auto check = [this, offer, mailbox = Application.mailbox()] {
+    offer->openMw = offer->config && OpenMwConfigUndoable(*offer->config);
     // Before a game is chosen, each folder found may have a translation to
     // take back: "Deshacer" asks which.
-    for (const FoundGame& found : candidates)
-      if (MorrowindIniUndoable(found.folder)) offer.games.push_back(found);
-    offer.ini = gameKnown ? MorrowindIniUndoable(game.empty() ? kWorkingFolder : game) : !offer.games.empty();
-    mailbox->Post([this, round, offer = std::move(offer)] { UndoChecked(round, offer); });
+    for (const FoundGame& found : offer->candidates)
+      if (MorrowindIniUndoable(found.folder)) offer->games.push_back(found);
+    offer->ini = offer->gameKnown ? MorrowindIniUndoable(offer->game.empty() ? kWorkingFolder : offer->game)
+                                  : !offer->games.empty();
+    mailbox->Post([this, offer] { UndoChecked(*offer); });
   };
   if (!platform::StartDetached(check)) check();
 }
 
-void TMainForm::UndoChecked(unsigned round, const UndoOffer& offer) {
-  if (round != undoRound_) return;  // asked again since
+void TMainForm::UndoChecked(const UndoOffer& offer) {
+  if (offer.round != undoRound_) return;  // asked again since
   checkingUndo_ = false;
   iniUndoable_ = offer.ini;
   openMwUndoable_ = offer.openMw;
@@ -440,12 +454,8 @@ void CreateMainWindow() {
   // Every dialog is captioned as the window is (nothing shows one before),
   // and its buttons speak the window's language.
   Application.Title = MainForm->Caption;
-  Application.Texts = {std::string(messages::kAccept),
-                       std::string(messages::kYes),
-                       std::string(messages::kNo),
-                       std::string(messages::kCancel),
-                       std::string(messages::kUnexpectedError),
-                       std::string(messages::kNoFolderChooser)};
+  Application.Texts = {messages::kAccept, messages::kYes, messages::kNo, messages::kCancel, messages::kUnexpectedError,
+                       messages::kNoFolderChooser};
 }
 
 void ProgramMain() {

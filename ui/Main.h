@@ -85,7 +85,7 @@ class TMainForm : public TForm {
   void ShowFolder();
   struct UndoOffer;
   void CheckUndo(bool gameKnown, const std::string& game);
-  void UndoChecked(unsigned round, const UndoOffer& offer);
+  void UndoChecked(const UndoOffer& offer);
   // Answers the window's events until the undo check has answered; false
   // when the window was closed meanwhile.
   bool WaitForUndoCheck();

@@ -180,11 +180,11 @@ class QtBackend : public Backend {
   }
 
   void ShowMessage(const std::string& title, const std::string& text) override {
-    MessageDialog("ShowMessage", title, text, {Application.Texts.accept}, 0);
+    MessageDialog("ShowMessage", title, text, {std::string(Application.Texts.accept)}, 0);
   }
 
   bool ShowConfirmation(const std::string& title, const std::string& text) override {
-    return MessageDialog("ShowConfirmation", title, text, {Application.Texts.yes, Application.Texts.no}, 1) == 0;
+    return MessageDialog("ShowConfirmation", title, text, {std::string(Application.Texts.yes), std::string(Application.Texts.no)}, 1) == 0;
   }
 
   // A message with a row of buttons under it, `focused` the default one:

@@ -207,7 +207,7 @@ std::optional<std::string> FolderDialog(HWND owner, const std::string& title) {
   IFileOpenDialog* dialog = nullptr;
   if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
                                 reinterpret_cast<void**>(&dialog))))
-    throw std::runtime_error(Application.Texts.noFolderChooser);
+    throw std::runtime_error(std::string(Application.Texts.noFolderChooser));
   std::optional<std::string> folder;
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);

@@ -30,7 +30,7 @@ LRESULT CALLBACK Guarded(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   } catch (const std::exception& e) {
     Application.ShowException(e);
   } catch (...) {
-    Application.ShowException(std::runtime_error(Application.Texts.unexpectedError));
+    Application.ShowException(std::runtime_error(std::string(Application.Texts.unexpectedError)));
   }
   return 0;
 }
