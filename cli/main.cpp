@@ -19,6 +19,7 @@
 #include "text/IniFile.h"
 #include "translation/Commands.h"
 #include "text/TextLines.h"
+#include "text/Utf8.h"
 #include "translation/Messages.h"
 #include "translation/Translate.h"
 
@@ -106,33 +107,6 @@ int Report(std::string_view text, int status = kDone) {
   return kWriteFailed;
 }
 
-// True when `name` prints as one line that reads back as it is: valid
-// UTF-8 without control characters (a line break would split it in two).
-bool PrintsOnOneLine(std::string_view name) {
-  for (std::size_t i = 0; i < name.size();) {
-    const auto byte = static_cast<unsigned char>(name[i]);
-    if (byte < 0x20 || byte == 0x7F) return false;
-    if (byte < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t length = byte >= 0xF0 && byte < 0xF5 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte < 0xE0 ? 2 : 0;
-    if (length == 0 || i + length > name.size()) return false;
-    char32_t code = byte & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(name[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates, past the last character, and the C1 controls.
-    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (code < least || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF || (code >= 0x80 && code < 0xA0))
-      return false;
-    i += length;
-  }
-  return true;
-}
-
 // `name` with every byte outside printable ASCII as \xNN: safe on any terminal.
 std::string Escaped(std::string_view name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -158,7 +132,7 @@ int ListGames() {
     WriteLine(Stream::Err, messages::CliProblem(messages::CliNotAsked(Escaped(place))));
   std::string lines;
   for (const velthane::FoundGame& game : search.games) {
-    if (PrintsOnOneLine(game.folder)) {
+    if (velthane::text::PrintsOnOneLine(game.folder)) {
       lines.append(lines.empty() ? "" : "\n").append(game.folder);
     } else {
       WriteLine(Stream::Err, messages::CliProblem(messages::CliSkipped(Escaped(game.folder))));

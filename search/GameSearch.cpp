@@ -9,29 +9,34 @@
 #include "platform/Registry.h"
 #include "platform/Thread.h"
 #include "platform/UserFolders.h"
-#include "search/Gog.h"
-#include "search/Heroic.h"
-#include "search/Installer.h"
-#include "search/OpenMw.h"
 #include "search/Source.h"
-#include "search/Steam.h"
-#include "search/WinePrefixes.h"
-#include "search/Xbox.h"
+#include "search/SourceTable.h"
 
 namespace velthane {
 namespace {
 
 using search::Finder;
 
-// One source of the search, run on its own: `run` looks at what the task
-// names (plain functions, not closures: each closure type would add its own
-// code to the programs).
+// One task of the search, run on its own: a row of the source table in one
+// place of this system, or on this machine (the row's functions are plain
+// pointers, not closures: each closure type would add its own code to the
+// programs).
 struct Task {
+  const search::SourceRow* row = nullptr;  // none: a folder given, looked in as it is
   GameSource source;
   std::string place;                                      // what it looks at, named when it does not answer
-  std::vector<std::string> folders;                       // the folders it looks in, for some
-  std::shared_ptr<const search::WindowsMachine> machine;  // this one, for the registry's sources
-  void (*run)(Finder&, const Task&);
+  std::shared_ptr<const search::WindowsMachine> machine;  // this one, for the machine's sources
+
+  void Run(Finder& finder) const {
+    if (!row) {
+      finder.Look(place);
+      finder.ConsiderGiven(place);
+    } else if (machine) {
+      row->lookInMachine(finder, *machine);
+    } else {
+      row->lookIn(finder, place);
+    }
+  }
 };
 
 // A task's finder, shared with its thread, and whether it has finished.
@@ -41,62 +46,24 @@ struct Outcome {
   Finder finder;
 };
 
-// A path from this machine's own files is this machine's, when full.
-std::optional<std::string> NativePath(std::string_view path) {
-  if (!platform::IsFullLocalPath(path)) return std::nullopt;
-  return std::string(path);
-}
-
-void LookInGiven(Finder& f, const Task& t) {
-  f.Look(t.place);
-  f.ConsiderGiven(t.place);
-}
-void LookInSteamFolder(Finder& f, const Task& t) { SearchSteamFolder(f, t.place, NativePath); }
-void LookInSteamOfRegistry(Finder& f, const Task& t) { SearchSteamIn(f, *t.machine); }
-void LookInGog(Finder& f, const Task& t) { SearchGogIn(f, *t.machine); }
-void LookInHeroic(Finder& f, const Task& t) { SearchHeroic(f, t.place); }
-void LookInXbox(Finder& f, const Task& t) { SearchXboxIn(f, *t.machine); }
-void LookInInstaller(Finder& f, const Task& t) { SearchInstallerIn(f, *t.machine); }
-void LookInWinePrefix(Finder& f, const Task& t) { SearchWinePrefix(f, t.place); }
-void LookInLutris(Finder& f, const Task& t) {
-  for (const std::string& prefix : search::PrefixesNamedIn(f, t.folders)) SearchWinePrefix(f, prefix);
-  for (const std::string& prefix : search::PrefixesIn(f, {t.place})) SearchWinePrefix(f, prefix);
-}
-void LookInBottles(Finder& f, const Task& t) {
-  for (const std::string& prefix : search::PrefixesIn(f, t.folders)) SearchWinePrefix(f, prefix);
-}
-void LookInOpenMw(Finder& f, const Task& t) { SearchOpenMw(f, t.place); }
-
 std::vector<Task> Tasks(const SearchPlaces& places) {
   std::vector<Task> tasks;
-  const auto add = [&tasks](GameSource source, const std::string& place, void (*run)(Finder&, const Task&)) {
-    tasks.push_back({source, place, {}, nullptr, run});
-    return &tasks.back();
-  };
-  add(GameSource::WorkingFolder, places.workingFolder, LookInGiven);
-  add(GameSource::ProgramFolder, places.programFolder, LookInGiven);
+  tasks.push_back({nullptr, GameSource::WorkingFolder, places.workingFolder, nullptr});
+  tasks.push_back({nullptr, GameSource::ProgramFolder, places.programFolder, nullptr});
 
   // This machine, as the Windows sources read it.
   auto machine = std::make_shared<search::WindowsMachine>();
   machine->registry = places.registry;
-  machine->localPath = NativePath;
+  machine->localPath = search::NativePath;
   machine->driveRoots = places.driveRoots;
-  const bool registry = static_cast<bool>(places.registry);
-  if (registry) add(GameSource::Steam, "Steam", LookInSteamOfRegistry)->machine = machine;
-  for (const std::string& steam : places.steamFolders) add(GameSource::Steam, steam, LookInSteamFolder);
-  if (registry) add(GameSource::Gog, "GOG", LookInGog)->machine = machine;
-  for (const std::string& heroic : places.heroicFolders) add(GameSource::Heroic, heroic, LookInHeroic);
-  if (!places.driveRoots.empty()) add(GameSource::Xbox, "Xbox", LookInXbox)->machine = machine;
-  if (registry) add(GameSource::Installer, "Morrowind", LookInInstaller)->machine = machine;
-
-  for (const std::string& prefix : places.winePrefixes) add(GameSource::Wine, prefix, LookInWinePrefix);
-  // Lutris's default folder of prefixes is its place; its game files' folders are looked in first.
-  for (const std::string& folder : places.lutrisPrefixFolders)
-    add(GameSource::Lutris, folder, LookInLutris)->folders = places.lutrisGameFolders;
-  if (!places.bottlesFolders.empty())
-    add(GameSource::Bottles, places.bottlesFolders.front(), LookInBottles)->folders = places.bottlesFolders;
-
-  for (const std::string& config : places.openmwConfigs) add(GameSource::OpenMw, config, LookInOpenMw);
+  const std::span<const search::SourceRow> rows = search::SourceRows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const search::SourceRow& row = rows[i];
+    const bool onMachine = row.registry ? static_cast<bool>(places.registry) : !places.driveRoots.empty();
+    if (row.lookInMachine && onMachine) tasks.push_back({&row, row.source, std::string(row.machinePlace), machine});
+    if (row.lookIn && i < places.sourcePlaces.size())
+      for (const std::string& place : places.sourcePlaces[i]) tasks.push_back({&row, row.source, place, nullptr});
+  }
   return tasks;
 }
 
@@ -106,11 +73,11 @@ std::vector<Task> Tasks(const SearchPlaces& places) {
 std::shared_ptr<Outcome> Start(const Task& task) {
   auto outcome = std::make_shared<Outcome>(task.source);
   const bool started = platform::StartDetached([outcome, task] {
-    task.run(outcome->finder, task);
+    task.Run(outcome->finder);
     outcome->finished.Raise();
   });
   if (!started) {
-    task.run(outcome->finder, task);
+    task.Run(outcome->finder);
     outcome->finished.Raise();
   }
   return outcome;
@@ -128,14 +95,9 @@ SearchPlaces SystemSearchPlaces() {
   SearchPlaces places;
   places.workingFolder = platform::WorkingFolder();
   places.programFolder = platform::ProgramFolder();
-  places.steamFolders = SteamPlaces();
-  places.heroicFolders = HeroicPlaces();
   places.driveRoots = platform::FixedDriveRoots();
-  places.winePrefixes = WinePrefixPlaces();
-  places.lutrisGameFolders = LutrisGameFolders();
-  places.lutrisPrefixFolders = LutrisPrefixFolders();
-  places.bottlesFolders = BottlesFolders();
-  places.openmwConfigs = OpenMwConfigPlaces();
+  for (const search::SourceRow& row : search::SourceRows())
+    places.sourcePlaces.push_back(row.places ? row.places() : std::vector<std::string>{});
   if (platform::HasRegistry()) places.registry = platform::ReadRegistryText;
   // VELTHANE_SEARCH_WAIT_MS: a benchmark, or a machine too slow for a second.
   places.wait = platform::EnvironmentWait("VELTHANE_SEARCH_WAIT_MS").value_or(std::chrono::seconds(1));

@@ -2,17 +2,11 @@
 // Where Morrowind is: the search that the window and `velthane-cli --find` use
 // when the player has not started them in the game's folder.
 //
-// It looks, in this order (each source in its own file here):
-// 1. in the working folder, then in the program's own folder;
-// 2. Steam (Steam.h): Steam's folders and every library they list;
-// 3. GOG (Gog.h): GOG Galaxy's and its installer's registry keys, for each of
-//    the game's GOG ids; then the Heroic launcher's list (Heroic.h);
-// 4. the Xbox app (Xbox.h): the games folder each fixed disk's .GamingRoot
-//    names;
-// 5. the game's own installer's registry key;
-// 6. on Linux, Wine prefixes (WinePrefixes.h): the user's own, Lutris's and
-//    Bottles', each read as the Windows machine it holds (2 to 5 in it);
-// 7. OpenMW's openmw.cfg (OpenMw.h).
+// It looks in the working folder, then in the program's own folder, then in
+// each source of the table in SourceTable.h, in its order (each source in its
+// own file here): Steam, GOG, the Heroic launcher, the Xbox app, the game's
+// own installer, on Linux Wine prefixes (the user's own, Lutris's and
+// Bottles', each read as the Windows machine it holds), and OpenMW.
 // A folder counts when it holds a Morrowind.ini (a regular file, or a link to
 // one), and each real folder counts once however many places name it, under
 // the first source that named it.
@@ -67,15 +61,11 @@ struct FoundGame {
 struct SearchPlaces {
   std::string workingFolder;
   std::string programFolder;
-  std::vector<std::string> steamFolders;   // Steam's own folders (besides the registry's)
-  std::vector<std::string> heroicFolders;  // the Heroic launcher's configuration folders
-  std::vector<std::string> driveRoots;     // the fixed disks' roots (Windows)
-  std::vector<std::string> winePrefixes;   // Wine's own prefixes
-  std::vector<std::string> lutrisGameFolders;    // folders of Lutris's game files
-  std::vector<std::string> lutrisPrefixFolders;  // folders of Lutris's prefixes
-  std::vector<std::string> bottlesFolders;       // folders of Bottles' bottles
-  std::vector<std::string> openmwConfigs;  // openmw.cfg files
-  RegistryReader registry;                 // none: no registry to read
+  // For each source of the table (SourceTable.h), in its order, the places
+  // it looks in on this system.
+  std::vector<std::vector<std::string>> sourcePlaces;
+  std::vector<std::string> driveRoots;  // the fixed disks' roots (Windows)
+  RegistryReader registry;              // none: no registry to read
   // How long the search waits for its sources, all looking at once.
   std::chrono::milliseconds wait{1000};
 };

@@ -8,26 +8,16 @@ std::span<const std::string_view> GogIds() {
 }
 
 std::span<const RegistryPlace> GogRegistryPlaces() {
-  constexpr auto kMachine = platform::RegistryHive::LocalMachine;
   // Galaxy's keys for every id first (GOG keeps them up to date), then the
   // installer's uninstall entries; each in both registry views.
-  static constexpr RegistryPlace places[] = {
-      {kMachine, "SOFTWARE\\WOW6432Node\\GOG.com\\Games\\1435828767", "path"},
-      {kMachine, "SOFTWARE\\GOG.com\\Games\\1435828767", "path"},
-      {kMachine, "SOFTWARE\\WOW6432Node\\GOG.com\\Games\\1432185303", "path"},
-      {kMachine, "SOFTWARE\\GOG.com\\Games\\1432185303", "path"},
-      {kMachine, "SOFTWARE\\WOW6432Node\\GOG.com\\Games\\1440163901", "path"},
-      {kMachine, "SOFTWARE\\GOG.com\\Games\\1440163901", "path"},
-      {kMachine, "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1435828767_is1",
-       "InstallLocation"},
-      {kMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1435828767_is1", "InstallLocation"},
-      {kMachine, "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1432185303_is1",
-       "InstallLocation"},
-      {kMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1432185303_is1", "InstallLocation"},
-      {kMachine, "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1440163901_is1",
-       "InstallLocation"},
-      {kMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\1440163901_is1", "InstallLocation"},
-  };
+  static const std::vector<RegistryPlace> places = [] {
+    std::vector<RegistryPlace> list;
+    for (const std::string_view id : GogIds()) AddBothViews(list, std::string("GOG.com\\Games\\").append(id), "path");
+    for (const std::string_view id : GogIds())
+      AddBothViews(list, std::string("Microsoft\\Windows\\CurrentVersion\\Uninstall\\").append(id).append("_is1"),
+                   "InstallLocation");
+    return list;
+  }();
   return places;
 }
 

@@ -3,10 +3,11 @@
 namespace velthane::search {
 
 std::span<const RegistryPlace> InstallerRegistryPlaces() {
-  static constexpr RegistryPlace places[] = {
-      {platform::RegistryHive::LocalMachine, "SOFTWARE\\WOW6432Node\\Bethesda Softworks\\Morrowind", "Installed Path"},
-      {platform::RegistryHive::LocalMachine, "SOFTWARE\\Bethesda Softworks\\Morrowind", "Installed Path"},
-  };
+  static const std::vector<RegistryPlace> places = [] {
+    std::vector<RegistryPlace> list;
+    AddBothViews(list, "Bethesda Softworks\\Morrowind", "Installed Path");
+    return list;
+  }();
   return places;
 }
 

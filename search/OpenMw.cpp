@@ -16,7 +16,7 @@ constexpr std::size_t kConfigLimit = 16 << 20;
 
 std::vector<std::string> OpenMwGameFolders(std::string_view openmwCfg) {
   std::vector<std::string> folders;
-  for (std::size_t at = text::BodyStart(openmwCfg); at < openmwCfg.size();) {
+  for (std::size_t at = 0; at < openmwCfg.size();) {
     const text::Line line = text::LineAt(openmwCfg, at);
     at = line.next;
     if (cfg::IsSectionLine(line.text)) break;  // no "data" setting follows one
@@ -43,7 +43,7 @@ std::vector<std::string> OpenMwGameFolders(std::string_view openmwCfg) {
 }
 
 bool OpenMwPlays(const std::string& config, const std::string& gameFolder) {
-  const auto text = search::ReadText(config, kConfigLimit);
+  const auto text = search::ReadText(config, kConfigLimit, cfg::kSkipsByteOrderMark);
   if (!text) return false;
   const std::string game = platform::TidyPath(gameFolder);
   const std::optional<platform::FileIdentity> identity = platform::IdentityOf(game);
@@ -77,7 +77,7 @@ namespace search {
 
 void SearchOpenMw(Finder& finder, const std::string& config) {
   finder.Look(config);
-  if (const auto text = ReadText(config, kConfigLimit))
+  if (const auto text = ReadText(config, kConfigLimit, cfg::kSkipsByteOrderMark))
     for (const std::string& folder : OpenMwGameFolders(*text)) finder.Consider(folder);
 }
 

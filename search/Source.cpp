@@ -36,10 +36,10 @@ void Finder::Take(std::string_view folder, bool given) {
   found_.push_back(std::move(candidate));
 }
 
-std::optional<std::string> ReadText(const std::string& path, std::size_t limit) {
+std::optional<std::string> ReadText(const std::string& path, std::size_t limit, bool skipBom) {
   std::string text;
   if (platform::ReadFileStart(path, limit, text) != platform::ReadOutcome::Read) return std::nullopt;
-  text.erase(0, text::BodyStart(text));
+  if (skipBom) text.erase(0, text::BodyStart(text));
   return text;
 }
 
@@ -88,8 +88,18 @@ std::optional<std::string> BelowFolder(std::string folder, std::string_view rela
   return platform::TidyPath(folder);
 }
 
+std::optional<std::string> NativePath(std::string_view path) {
+  if (!platform::IsFullLocalPath(path)) return std::nullopt;
+  return std::string(path);
+}
+
+void AddBothViews(std::vector<RegistryPlace>& places, std::string_view key, std::string_view value) {
+  for (const std::string_view view : {"SOFTWARE\\WOW6432Node\\", "SOFTWARE\\"})
+    places.push_back({platform::RegistryHive::LocalMachine, std::string(view).append(key), std::string(value)});
+}
+
 std::string Describe(const RegistryPlace& place) {
-  return std::string(place.hive == platform::RegistryHive::LocalMachine ? "HKLM\\" : "HKCU\\") + std::string(place.key);
+  return std::string(place.hive == platform::RegistryHive::LocalMachine ? "HKLM\\" : "HKCU\\") + place.key;
 }
 
 void ForEachRegistryFolder(Finder& finder, const WindowsMachine& machine, std::span<const RegistryPlace> places,

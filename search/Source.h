@@ -56,8 +56,9 @@ class Finder {
 };
 
 // The start of a file another program keeps, no more than `limit` bytes,
-// without the UTF-8 byte-order mark a Windows editor may have put first.
-std::optional<std::string> ReadText(const std::string& path, std::size_t limit);
+// without the UTF-8 byte-order mark a Windows editor may have put first
+// (unless the program that reads the file takes it as text: `skipBom` false).
+std::optional<std::string> ReadText(const std::string& path, std::size_t limit, bool skipBom = true);
 
 // The same a line at a time (without line ends), for files too big to hold:
 // memory stays that of a piece and a line, and a line longer than any the
@@ -76,12 +77,19 @@ std::optional<std::string> BelowFolder(std::string folder, std::string_view rela
 // Where a store or installer records the game in the registry.
 struct RegistryPlace {
   platform::RegistryHive hive;
-  std::string_view key;
-  std::string_view value;
+  std::string key;
+  std::string value;
 };
+
+// A machine-wide key below SOFTWARE\ in both registry views: where 32-bit
+// installers write on 64-bit Windows (WOW6432Node) first, then the other.
+void AddBothViews(std::vector<RegistryPlace>& places, std::string_view key, std::string_view value);
 
 // "HKLM\SOFTWARE\...", as the not-found message names it.
 std::string Describe(const RegistryPlace& place);
+
+// A path from this system's own files is this system's, when full.
+std::optional<std::string> NativePath(std::string_view path);
 
 // A Windows machine as the sources read it.
 struct WindowsMachine {

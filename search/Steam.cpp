@@ -81,16 +81,38 @@ std::vector<std::string> SteamPlaces() {
 
 namespace search {
 
+namespace {
+
+// Where Steam's own folder is: its installer's key (both views), then the
+// one Steam itself keeps up to date for the user.
+const std::vector<RegistryPlace>& SteamFolderKeys() {
+  static const std::vector<RegistryPlace> places = [] {
+    std::vector<RegistryPlace> list;
+    AddBothViews(list, "Valve\\Steam", "InstallPath");
+    list.push_back({RegistryHive::CurrentUser, "Software\\Valve\\Steam", "SteamPath"});
+    return list;
+  }();
+  return places;
+}
+
+// Where Steam's uninstall entry for the game puts the game itself.
+const std::vector<RegistryPlace>& SteamGameKeys() {
+  static const std::vector<RegistryPlace> places = [] {
+    std::vector<RegistryPlace> list;
+    AddBothViews(list, "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App 22320", "InstallLocation");
+    return list;
+  }();
+  return places;
+}
+
+}  // namespace
+
 std::span<const RegistryPlace> SteamRegistryPlaces() {
-  static constexpr RegistryPlace places[] = {
-      {RegistryHive::LocalMachine, "SOFTWARE\\WOW6432Node\\Valve\\Steam", "InstallPath"},
-      {RegistryHive::LocalMachine, "SOFTWARE\\Valve\\Steam", "InstallPath"},
-      {RegistryHive::CurrentUser, "Software\\Valve\\Steam", "SteamPath"},
-      {RegistryHive::LocalMachine,
-       "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App 22320", "InstallLocation"},
-      {RegistryHive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App 22320",
-       "InstallLocation"},
-  };
+  static const std::vector<RegistryPlace> places = [] {
+    std::vector<RegistryPlace> list = SteamFolderKeys();
+    list.insert(list.end(), SteamGameKeys().begin(), SteamGameKeys().end());
+    return list;
+  }();
   return places;
 }
 
@@ -125,10 +147,9 @@ void SearchSteamFolder(Finder& finder, const std::string& steam,
 }
 
 void SearchSteamIn(Finder& finder, const WindowsMachine& machine) {
-  const std::span<const RegistryPlace> places = SteamRegistryPlaces();
-  ForEachRegistryFolder(finder, machine, places.first(3),
+  ForEachRegistryFolder(finder, machine, SteamFolderKeys(),
                         [&](const std::string& steam) { SearchSteamFolder(finder, steam, machine.localPath); });
-  ForEachRegistryFolder(finder, machine, places.subspan(3), [&](const std::string& game) { finder.Consider(game); });
+  ForEachRegistryFolder(finder, machine, SteamGameKeys(), [&](const std::string& game) { finder.Consider(game); });
 }
 
 }  // namespace search

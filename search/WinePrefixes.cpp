@@ -6,11 +6,8 @@
 #include "platform/Folders.h"
 #include "platform/Path.h"
 #include "platform/UserFolders.h"
-#include "search/Gog.h"
-#include "search/Installer.h"
-#include "search/Steam.h"
+#include "search/SourceTable.h"
 #include "search/WineRegistry.h"
-#include "search/Xbox.h"
 #include "text/TextLines.h"
 
 namespace velthane {
@@ -85,31 +82,23 @@ std::vector<std::string> BottlesFolders() {
 
 namespace search {
 
-std::vector<std::string> PrefixesNamedIn(Finder& finder, const std::vector<std::string>& gameFolders) {
-  std::vector<std::string> prefixes;
-  for (const std::string& folder : gameFolders) {
-    finder.Look(folder);
-    std::vector<std::string> names = platform::FileNames(folder, kFolderLimit);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-      if (!name.ends_with(".yml")) continue;
-      if (const auto text = ReadText(JoinPath(folder, name), kGameFileLimit))
-        for (std::string& prefix : LutrisPrefixes(*text)) prefixes.push_back(std::move(prefix));
-    }
+void SearchPrefixesNamedIn(Finder& finder, const std::string& gameFolder) {
+  finder.Look(gameFolder);
+  std::vector<std::string> names = platform::FileNames(gameFolder, kFolderLimit);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (!name.ends_with(".yml")) continue;
+    if (const auto text = ReadText(JoinPath(gameFolder, name), kGameFileLimit))
+      for (const std::string& prefix : LutrisPrefixes(*text)) SearchWinePrefix(finder, prefix);
   }
-  return prefixes;
 }
 
-std::vector<std::string> PrefixesIn(Finder& finder, const std::vector<std::string>& prefixFolders) {
-  std::vector<std::string> prefixes;
-  for (const std::string& folder : prefixFolders) {
-    finder.Look(folder);
-    std::vector<std::string> names = platform::SubfolderNames(folder, kFolderLimit);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-      if (IsPrefix(JoinPath(folder, name))) prefixes.push_back(JoinPath(folder, name));
-  }
-  return prefixes;
+void SearchPrefixesIn(Finder& finder, const std::string& folder) {
+  finder.Look(folder);
+  std::vector<std::string> names = platform::SubfolderNames(folder, kFolderLimit);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names)
+    if (IsPrefix(JoinPath(folder, name))) SearchWinePrefix(finder, JoinPath(folder, name));
 }
 
 void SearchWinePrefix(Finder& finder, const std::string& prefix) {
@@ -121,12 +110,12 @@ void SearchWinePrefix(Finder& finder, const std::string& prefix) {
   // The machine's keys (system.reg holds HKEY_LOCAL_MACHINE), read once for
   // every source.
   std::vector<RegistryPlace> places;
-  for (const std::span<const RegistryPlace> list :
-       {SteamRegistryPlaces(), GogRegistryPlaces(), InstallerRegistryPlaces()})
-    for (const RegistryPlace& place : list)
-      if (place.hive == platform::RegistryHive::LocalMachine) places.push_back(place);
+  for (const SourceRow& row : SourceRows())
+    if (row.registry)
+      for (const RegistryPlace& place : row.registry())
+        if (place.hive == platform::RegistryHive::LocalMachine) places.push_back(place);
   std::vector<RegistryValueName> wanted;
-  for (const RegistryPlace& place : places) wanted.push_back({std::string(place.key), std::string(place.value)});
+  for (const RegistryPlace& place : places) wanted.push_back({place.key, place.value});
   WineRegistryScan scan(std::move(wanted));
   ReadLines(machine.registryFile, kRegistryLimit, [&scan](std::string_view line) { scan.Line(line); });
   machine.registry = [places, texts = scan.Texts()](platform::RegistryHive hive, std::string_view key,
@@ -142,10 +131,8 @@ void SearchWinePrefix(Finder& finder, const std::string& prefix) {
             platform::ResolvedPath(JoinPath(JoinPath(prefix, "dosdevices"), std::string(1, letter) + ":")))
       machine.driveRoots.push_back(*drive);
 
-  SearchSteamIn(finder, machine);
-  SearchGogIn(finder, machine);
-  SearchXboxIn(finder, machine);
-  SearchInstallerIn(finder, machine);
+  for (const SourceRow& row : SourceRows())
+    if (row.lookInMachine) row.lookInMachine(finder, machine);
 }
 
 }  // namespace search

@@ -31,13 +31,12 @@ std::vector<std::string> BottlesFolders();
 
 namespace search {
 
-// The prefixes that the game files in `gameFolders` name, then those in
-// `prefixFolders`.
-std::vector<std::string> PrefixesNamedIn(Finder& finder, const std::vector<std::string>& gameFolders);
-std::vector<std::string> PrefixesIn(Finder& finder, const std::vector<std::string>& prefixFolders);
-
 // The game wherever the Windows machine in `prefix` has it.
 void SearchWinePrefix(Finder& finder, const std::string& prefix);
+// The same in each prefix that a Lutris game file in `gameFolder` names.
+void SearchPrefixesNamedIn(Finder& finder, const std::string& gameFolder);
+// The same in each prefix directly inside `folder`.
+void SearchPrefixesIn(Finder& finder, const std::string& folder);
 
 }  // namespace search
 }  // namespace velthane

@@ -13,9 +13,9 @@ std::vector<std::string> BottlesFolders() { return {}; }
 
 namespace search {
 
-std::vector<std::string> PrefixesNamedIn(Finder&, const std::vector<std::string>&) { return {}; }
-std::vector<std::string> PrefixesIn(Finder&, const std::vector<std::string>&) { return {}; }
 void SearchWinePrefix(Finder&, const std::string&) {}
+void SearchPrefixesNamedIn(Finder&, const std::string&) {}
+void SearchPrefixesIn(Finder&, const std::string&) {}
 
 }  // namespace search
 }  // namespace velthane

@@ -22,8 +22,14 @@ int DigitValue(char c, int base) {
 // Nothing when the line ends first.
 std::optional<std::string> Unescape(std::string_view line, std::size_t& pos, char close) {
   std::string out;
+  // Wine writes each UTF-16 unit outside ASCII as an escape: the two halves
+  // of a character past U+FFFF come as two, to be joined; a half alone is
+  // no text.
+  text::Utf16Decoder units;
   for (++pos; pos < line.size();) {
     const char c = line[pos++];
+    const bool escape = c == '\\' && pos < line.size() && (line[pos] == 'x' || DigitValue(line[pos], 8) >= 0);
+    if (!escape && !units.Complete()) return std::nullopt;
     if (c == close) return out;
     if (c != '\\' || pos >= line.size()) {
       out += c;
@@ -45,9 +51,10 @@ std::optional<std::string> Unescape(std::string_view line, std::size_t& pos, cha
       for (; digits < maxDigits && pos < line.size() && DigitValue(line[pos], base) >= 0; ++digits, ++pos)
         code = code * static_cast<unsigned>(base) + static_cast<unsigned>(DigitValue(line[pos], base));
       if (digits == 0) {
+        if (!units.Complete()) return std::nullopt;
         out += e;
-      } else {
-        text::AppendUtf8(out, code);
+      } else if (!units.Append(out, static_cast<char16_t>(code))) {
+        return std::nullopt;
       }
       continue;
     }

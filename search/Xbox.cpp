@@ -29,23 +29,20 @@ std::vector<std::string> GamingRootFolders(std::string_view bytes) {
   for (int i = 3; i >= 0; --i)
     count = (count << 8) | static_cast<unsigned char>(bytes[4 + static_cast<std::size_t>(i)]);
   std::string folder;
-  char16_t high = 0;  // the first half of a surrogate pair
+  text::Utf16Decoder decoder;
+  bool whole = true;  // no half of a surrogate pair alone in it
   // The count bounds nothing: each path needs at least its NUL, so the file's
   // size bounds the work.
   for (std::size_t at = 8; at + 1 < bytes.size() && folders.size() < count; at += 2) {
     const char16_t unit = Unit(bytes, at);
     if (unit == 0) {
-      if (!folder.empty()) folders.push_back(std::move(folder));
+      // A name with half a character has no name on this system: left out.
+      if (whole && decoder.Complete() && !folder.empty()) folders.push_back(std::move(folder));
       folder.clear();
-      high = 0;
-    } else if (unit >= 0xD800 && unit < 0xDC00) {
-      high = unit;
-    } else if (unit >= 0xDC00 && unit < 0xE000) {
-      if (high) text::AppendUtf8(folder, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
-      high = 0;
+      decoder = {};
+      whole = true;
     } else {
-      text::AppendUtf8(folder, unit);
-      high = 0;
+      whole = decoder.Append(folder, unit) && whole;
     }
   }
   return folders;

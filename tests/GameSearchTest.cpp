@@ -168,7 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
               home.Write(".wine/system.reg", bom +
                                                  "[Software\\\\Bethesda Softworks\\\\Morrowind]\n"
                                                  "\"Installed Path\"=\"C:\\\\M\"\n");
-              home.Write(".config/openmw/openmw.cfg", bom + "data=" + home / "openmw/Data Files\n");
+              // OpenMW skips none: its first line is no data= line.
+              home.Write(".config/openmw/openmw.cfg",
+                         bom + "data=" + home / "primera/Data Files\ndata=" + home / "openmw/Data Files\n");
+              home.Game("primera");
               return Games{In(kSteam, home.Game("lib/steamapps/common/M")), In(GameSource::Heroic, home.Game("gog")),
                            In(kWine, home.Game(".wine/drive_c/M")), In(GameSource::OpenMw, home.Game("openmw"))};
             }},

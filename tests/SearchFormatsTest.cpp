@@ -175,6 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "RGBX\x03\0\0\0"s + Utf16(u"XboxGames") + "\0\0"s + Utf16(u"Juegos\\Año") + "\0\0"s +
                      Utf16(u"\U0001F3AE") + "\0\0"s,
                  {"XboxGames", "Juegos\\Año", "\xF0\x9F\x8E\xAE"}},
+        // A half of a pair alone has no UTF-8: that name is left out, the
+        // others kept.
+        TextCase{"LoneSurrogatesAreNoName",
+                 "RGBX\x04\0\0\0"s + Utf16(u"A") + "\x3d\xd8"s + "\0\0"s + "\x00\xde"s + Utf16(u"B") + "\0\0"s +
+                     "\x3d\xd8"s + Utf16(u"C") + "\0\0"s + Utf16(u"D") + "\0\0"s,
+                 {"D"}},
         TextCase{"CountIsTheLimit", "RGBX\x01\0\0\0"s + Utf16(u"A") + "\0\0"s + Utf16(u"B") + "\0\0"s, {"A"}},
         TextCase{"CountPastTheFileIsBoundedByIt", "RGBX\xff\xff\xff\xff"s + Utf16(u"A") + "\0\0"s, {"A"}},
         TextCase{"CutShortKeepsWholePaths", "RGBX\x02\0\0\0"s + Utf16(u"A") + "\0\0"s + Utf16(u"Xbox"), {"A"}},
@@ -201,6 +207,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Software\\\\Wow6432Node\\\\Bethesda Softworks\\\\Morrowind] 1797431868\n#time=1dd8d6b058ef972\n"
                  "\"Installed Path\"=\"C:\\\\Juegos\\\\Morrowind \\\"\\xf1\\\" \\x20ac\\x00e9a\\\\\"\n",
                  {"C:\\Juegos\\Morrowind \"ñ\" €éa\\", "(none)"}},
+        // Wine writes a character past U+FFFF as its two UTF-16 halves.
+        TextCase{"APairIsOneCharacter",
+                 "[Software\\\\Wow6432Node\\\\Bethesda Softworks\\\\Morrowind]\n"
+                 "\"Installed Path\"=\"C:\\\\Juegos \\xd83c\\xdfae\"\n",
+                 {"C:\\Juegos \xF0\x9F\x8E\xAE", "(none)"}},
+        TextCase{"AHalfAloneIsNoText",
+                 "[Software\\\\Wow6432Node\\\\Bethesda Softworks\\\\Morrowind]\n"
+                 "\"Installed Path\"=\"C:\\\\Juegos \\xd83c\"\n"
+                 "[Software\\\\GOG.com\\\\Games\\\\1435828767]\n\"path\"=\"C:\\\\\\xdfae\\x41\"\n",
+                 {"(none)", "(none)"}},
         TextCase{"CaseExpandableAndCrlf",
                  "[SOFTWARE\\\\gog.com\\\\GAMES\\\\1435828767] 1\r\n\"PATH\"=str(2):\"D:\\\\GOG Games\\\\Morrowind\"\r\n",
                  {"(none)", "D:\\GOG Games\\Morrowind"}},

@@ -6,7 +6,9 @@
 // own, so none of ours is read there), and it is a setting when it holds
 // '=', the name being what stands before the first '=' and the value what
 // follows, blanks around each dropped. (Any other line stops the engine
-// with a syntax error; nothing here reads past it any differently.)
+// with a syntax error; nothing here reads past it any differently.) Its
+// reader skips no UTF-8 byte-order mark: one before the first line is part
+// of that line, whose setting then has another name.
 
 #include <optional>
 #include <string_view>
@@ -14,6 +16,8 @@
 #include "text/TextLines.h"
 
 namespace velthane::cfg {
+
+inline constexpr bool kSkipsByteOrderMark = false;
 
 inline bool IsComment(std::string_view line) {
   const auto first = line.find_first_not_of(text::kBlanks);

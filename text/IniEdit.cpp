@@ -8,16 +8,6 @@ namespace {
 using namespace ini;
 using namespace text;
 
-// Where the next line begins after the one that holds `at`: after its "\n",
-// or after a lone '\r' before it.
-std::size_t NextLineStart(std::string_view content, std::size_t at) {
-  const auto newline = content.find('\n', at);
-  const std::size_t end = newline == std::string_view::npos ? content.size() : newline;
-  const auto cr = content.substr(at, end - at).find('\r');
-  if (cr != std::string_view::npos && content.find_first_not_of('\r', at + cr) != newline) return at + cr + 1;
-  return newline == std::string_view::npos ? content.size() : newline + 1;
-}
-
 // The next line from `from` (where a line begins) that opens a section, and
 // its name. Only the '[' are looked for; one that does not start its line
 // sends the search to the line's end, so each byte is looked at a bounded
@@ -29,8 +19,8 @@ bool NextSectionLine(std::string_view content, std::size_t from, Line& header, s
     if (bracket == std::string_view::npos) return false;
     std::size_t begin = bracket;
     while (begin > pos && (content[begin - 1] == ' ' || content[begin - 1] == '\t')) --begin;
-    if (begin != pos && content[begin - 1] != '\n' && content[begin - 1] != '\r') {
-      pos = NextLineStart(content, bracket);
+    if (begin != pos && !StartsLine(content, begin)) {
+      pos = GameLineAt(content, bracket).next;  // the rest of that line
       continue;
     }
     header = GameLineAt(content, begin);

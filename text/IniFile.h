@@ -43,15 +43,9 @@ class TIniFile {
  public:
   explicit TIniFile(std::string fileName);
 
-  // Reads the file before any write, and says whether it can be written
-  // (see EditedFile::Open). Writes open it themselves otherwise.
-  EditedFile::Opened Open() { return file_.Open(); }
-  // See EditedFile::WaitForWriters.
-  void WaitForWriters(std::chrono::milliseconds limit, std::function<void()> waiting) {
-    file_.WaitForWriters(limit, std::move(waiting));
-  }
-  // A backup copy of the file as opened; see EditedFile::Backup.
-  platform::CopyOutcome Backup(const std::string& to) { return file_.Backup(to); }
+  // The file it edits: opened (EditedFile::Open) and backed up before the
+  // first write, or opened by the first write itself.
+  EditedFile& File() { return file_; }
 
   // The file as opened, or as this run last wrote it.
   std::string_view Content() const { return file_.Content(); }

@@ -24,6 +24,13 @@ inline Line GameLineAt(std::string_view content, std::size_t begin) {
   return {begin, begin + lone, begin + lone + 1, line.text.substr(0, lone)};
 }
 
+// Whether a line begins at `at`, a character of a line (neither '\r' nor
+// "\n"): at the content's start, or just after a line end ("\n", or a lone
+// '\r', which ends a line too: before a character, a '\r' is a lone one).
+inline bool StartsLine(std::string_view content, std::size_t at) {
+  return at == 0 || content[at - 1] == '\n' || content[at - 1] == '\r';
+}
+
 // The name of the section a line opens, or nothing when it opens none: as
 // the game's reader has it, the name runs to the line's last ']', and a '['
 // without one opens no section.

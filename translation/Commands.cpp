@@ -20,24 +20,6 @@ namespace {
 // is not one. An empty configuration is one.
 bool IsText(std::string_view content) { return content.find('\0') == std::string_view::npos; }
 
-// Opens the file to be translated. A read-only one is backed up all the
-// same (as Morrowind.ini is), then not written; any other that cannot be
-// written gets no backup.
-void OpenForTranslation(EditedFile& file, const std::string& backupPath, MessageDisplay& display) {
-  WaitForWriters(file, file.Path(), display);
-  switch (file.Open()) {
-    case EditedFile::Opened::Ready:
-      return;
-    case EditedFile::Opened::ReadOnly:
-      file.Backup(backupPath);
-      WriteFailed(file.Path());
-    case EditedFile::Opened::Busy:
-      FileStayedBusy(file.Path());
-    default:
-      WriteFailed(file.Path());
-  }
-}
-
 void WriteFallbacks(EditedFile& file, const std::vector<FallbackSetting>& settings) {
   const bool written = file.Edit([&](std::string_view content) -> std::optional<std::vector<TextEdit>> {
     std::vector<TextEdit> edits = PlanFallbacks(content, settings);
@@ -73,7 +55,7 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
   return RunInTurn<CommandOutcome>(configPath, configPath, display, [&]() -> Said<CommandOutcome> {
     if (!platform::FileExists(configPath)) return {CommandOutcome::FileNotFound, messages::FileNotFound(configPath)};
     EditedFile file(configPath, IsText, true);
-    OpenForTranslation(file, backupPath, display);
+    OpenForEditing(file, configPath, display, backupPath);
     const platform::CopyOutcome backup = file.Backup(backupPath);
     std::vector<FallbackSetting> settings;
     for (const TranslationRow& row : TranslationTable())
@@ -93,17 +75,8 @@ CommandOutcome UndoMorrowindIni(const std::string& gameFolder, MessageDisplay& d
     const std::optional<std::string> backup = ReadBackup(backupPath, false, "Morrowind.bak");
     if (!backup) return {CommandOutcome::NoBackup, messages::NoBackup("Morrowind.bak")};
     TIniFile ini(iniPath);
-    WaitForWriters(ini, "Morrowind.ini", display);
-    switch (ini.Open()) {
-      case EditedFile::Opened::Ready:
-        break;
-      case EditedFile::Opened::Empty:
-        return {CommandOutcome::FileNotFound, std::string(messages::kIniEmpty)};
-      case EditedFile::Opened::Busy:
-        FileStayedBusy("Morrowind.ini");
-      default:
-        WriteFailed(iniPath);
-    }
+    if (!OpenForEditing(ini.File(), "Morrowind.ini", display))
+      return {CommandOutcome::FileNotFound, std::string(messages::kIniEmpty)};
     const IniUndo plan = PlanIniUndo(*backup, ini.Content());
     switch (plan.kind) {
       case IniUndo::Kind::NotACopy:
@@ -168,15 +141,7 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
     if (!backup) return {CommandOutcome::NoBackup, messages::NoBackup(backupPath)};
     if (!IsText(*backup)) return {CommandOutcome::NoBackup, messages::BackupNotValid(backupPath, configPath)};
     EditedFile file(configPath, IsText, true);
-    WaitForWriters(file, configPath, display);
-    switch (file.Open()) {
-      case EditedFile::Opened::Ready:
-        break;
-      case EditedFile::Opened::Busy:
-        FileStayedBusy(configPath);
-      default:
-        WriteFailed(configPath);
-    }
+    OpenForEditing(file, configPath, display);
     const OpenMwUndo plan = PlanOpenMwUndo(*backup, file.Content());
     WriteFallbacks(file, plan.settings);
     return {CommandOutcome::Done, messages::Restored(configPath, backupPath, plan.texts)};

@@ -50,21 +50,22 @@ class FolderTurn {
   platform::FolderLock lock_;
 };
 
-// Makes `file` (an EditedFile or a TIniFile; `name` to the player) wait for
-// another program that holds it open for writing as long as for another
-// run, `display` told; a player who stops waiting ends the command with
-// ERunCancelled.
-template <class File>
-void WaitForWriters(File& file, std::string_view name, MessageDisplay& display) {
-  file.WaitForWriters(FolderWait(), [&display, text = messages::WriterWaiting(name)] {
-    if (!display.Waiting(text)) throw ERunCancelled();
-  });
-}
-
 // Another program kept `name` open for writing for the whole wait.
 [[noreturn]] inline void FileStayedBusy(std::string_view name) {
   throw EIniFileException(messages::FileBusy(name, FolderWait()));
 }
+
+// Opens `file` for a command's edits, the one way every command does: another
+// program that holds it open for writing is waited for as long as another
+// run would be (`display` told; a player who stops waiting ends the command
+// with ERunCancelled), then its first basis is read. False when it stayed
+// empty (a file that may not be). Any other file that cannot be edited ends
+// the command as a failed write; a read-only one is first backed up as
+// `readOnlyBackup`, when one is named (it is the file as it stands, and a
+// translation once it can be written keeps that copy). `name` is the file
+// as the player knows it.
+bool OpenForEditing(EditedFile& file, std::string_view name, MessageDisplay& display,
+                    const std::string& readOnlyBackup = {});
 
 // What a command ends with: how it went, and what to tell the player.
 template <class Outcome>

@@ -20,32 +20,40 @@ namespace {
 // a later translation, once it can be written, makes the one worth keeping.
 // Nothing for a file that stayed empty.
 std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini, const std::string& backupPath, MessageDisplay& display) {
-  WaitForWriters(ini, "Morrowind.ini", display);
-  switch (ini.Open()) {
-    case EditedFile::Opened::Ready:
-      break;
-    case EditedFile::Opened::Empty:
-      return std::nullopt;
-    case EditedFile::Opened::ReadOnly:
-      ini.Backup(backupPath);
-      WriteFailed(ini.FileName());
-    case EditedFile::Opened::Busy:
-      FileStayedBusy("Morrowind.ini");
-    case EditedFile::Opened::Missing:  // gone since it was found
-    case EditedFile::Opened::Refused:
-    case EditedFile::Opened::Failed:
-      WriteFailed(ini.FileName());
-  }
+  if (!OpenForEditing(ini.File(), "Morrowind.ini", display, backupPath)) return std::nullopt;
   // An existing backup is never replaced: it holds the file as it was before
   // the first translation. A failed copy does not stop the translation; the
   // confirmation says so. A copy that is made is on disk before any row is.
-  const platform::CopyOutcome backup = ini.Backup(backupPath);
+  const platform::CopyOutcome backup = ini.File().Backup(backupPath);
   for (const TranslationRow& row : TranslationTable()) ini.WriteString(row.section, row.key, row.value);
   ini.UpdateFile();
   return backup;
 }
 
 }  // namespace
+
+bool OpenForEditing(EditedFile& file, std::string_view name, MessageDisplay& display,
+                    const std::string& readOnlyBackup) {
+  file.WaitForWriters(FolderWait(), [&display, text = messages::WriterWaiting(name)] {
+    if (!display.Waiting(text)) throw ERunCancelled();
+  });
+  switch (file.Open()) {
+    case EditedFile::Opened::Ready:
+      return true;
+    case EditedFile::Opened::Empty:
+      return false;
+    case EditedFile::Opened::ReadOnly:
+      if (!readOnlyBackup.empty()) file.Backup(readOnlyBackup);
+      WriteFailed(file.Path());
+    case EditedFile::Opened::Busy:
+      FileStayedBusy(name);
+    case EditedFile::Opened::Missing:  // gone since it was found
+    case EditedFile::Opened::Refused:
+    case EditedFile::Opened::Failed:
+      break;
+  }
+  WriteFailed(file.Path());
+}
 
 std::chrono::milliseconds FolderWait() {
   return platform::EnvironmentWait("VELTHANE_FOLDER_WAIT_MS").value_or(std::chrono::seconds(30));

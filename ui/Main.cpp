@@ -10,6 +10,7 @@
 #include "platform/Path.h"
 #include "platform/Thread.h"
 #include "platform/UserFolders.h"
+#include "search/SourceTable.h"
 #include "text/TextLines.h"
 #include "translation/Commands.h"
 #include "translation/Messages.h"
@@ -46,35 +47,6 @@ class NamingFolder : public MessageDisplay {
   MessageDisplay& inner_;
   std::string folder_;
 };
-
-// How the window names where it found a game: "Steam", "GOG (Heroic)";
-// nothing for the working and the program's folder, which need no name.
-std::string_view SourceName(GameSource source) {
-  switch (source) {
-    case GameSource::WorkingFolder:
-    case GameSource::ProgramFolder:
-      return {};
-    case GameSource::Steam:
-      return messages::kSourceSteam;
-    case GameSource::Gog:
-      return messages::kSourceGog;
-    case GameSource::Heroic:
-      return messages::kSourceHeroic;
-    case GameSource::Xbox:
-      return messages::kSourceXbox;
-    case GameSource::Installer:
-      return messages::kSourceInstaller;
-    case GameSource::Wine:
-      return messages::kSourceWine;
-    case GameSource::Lutris:
-      return messages::kSourceLutris;
-    case GameSource::Bottles:
-      return messages::kSourceBottles;
-    case GameSource::OpenMw:
-      return messages::kSourceOpenMw;
-  }
-  return {};
-}
 
 }  // namespace
 

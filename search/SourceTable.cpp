@@ -1,0 +1,70 @@
+#include "search/SourceTable.h"
+
+#include "platform/Path.h"
+#include "search/Gog.h"
+#include "search/Heroic.h"
+#include "search/Installer.h"
+#include "search/OpenMw.h"
+#include "search/Steam.h"
+#include "search/WinePrefixes.h"
+#include "search/Xbox.h"
+#include "translation/Messages.h"
+
+namespace velthane {
+
+std::string_view SourceName(GameSource source) {
+  switch (source) {
+    case GameSource::WorkingFolder:
+    case GameSource::ProgramFolder:
+      return {};
+    case GameSource::Steam:
+      return messages::kSourceSteam;
+    case GameSource::Gog:
+      return messages::kSourceGog;
+    case GameSource::Heroic:
+      return messages::kSourceHeroic;
+    case GameSource::Xbox:
+      return messages::kSourceXbox;
+    case GameSource::Installer:
+      return messages::kSourceInstaller;
+    case GameSource::Wine:
+      return messages::kSourceWine;
+    case GameSource::Lutris:
+      return messages::kSourceLutris;
+    case GameSource::Bottles:
+      return messages::kSourceBottles;
+    case GameSource::OpenMw:
+      return messages::kSourceOpenMw;
+  }
+  return {};
+}
+
+namespace search {
+namespace {
+
+void LookInSteamFolder(Finder& finder, const std::string& steam) { SearchSteamFolder(finder, steam, NativePath); }
+
+}  // namespace
+
+std::span<const SourceRow> SourceRows() {
+  using S = GameSource;
+  static constexpr SourceRow rows[] = {
+      {.source = S::Steam, .places = SteamPlaces, .lookIn = LookInSteamFolder,
+       .machinePlace = "Steam", .registry = SteamRegistryPlaces, .lookInMachine = SearchSteamIn},
+      {.source = S::Gog, .machinePlace = "GOG", .registry = GogRegistryPlaces, .lookInMachine = SearchGogIn},
+      {.source = S::Heroic, .places = HeroicPlaces, .lookIn = SearchHeroic},
+      {.source = S::Xbox, .machinePlace = "Xbox", .lookInMachine = SearchXboxIn},
+      {.source = S::Installer, .machinePlace = "Morrowind", .registry = InstallerRegistryPlaces,
+       .lookInMachine = SearchInstallerIn},
+      {.source = S::Wine, .places = WinePrefixPlaces, .lookIn = SearchWinePrefix},
+      // Lutris's game files name its prefixes; its default folder holds more.
+      {.source = S::Lutris, .places = LutrisGameFolders, .lookIn = SearchPrefixesNamedIn},
+      {.source = S::Lutris, .places = LutrisPrefixFolders, .lookIn = SearchPrefixesIn},
+      {.source = S::Bottles, .places = BottlesFolders, .lookIn = SearchPrefixesIn},
+      {.source = S::OpenMw, .places = OpenMwConfigPlaces, .lookIn = SearchOpenMw},
+  };
+  return rows;
+}
+
+}  // namespace search
+}  // namespace velthane
