@@ -35,6 +35,25 @@ class TMainForm::Display : public MessageDisplay {
 
 namespace {
 
+// One click at a time: while one waits (for the search, the undo check,
+// another run) the window answers its events, and a second click on
+// "Traducir", "Deshacer" or "Cambiar..." is refused rather than run inside
+// the first.
+class ClickTurn {
+ public:
+  explicit ClickTurn(bool& clicking) : clicking_(clicking), mine_(!clicking) { clicking_ = true; }
+  ~ClickTurn() {
+    if (mine_) clicking_ = false;
+  }
+  ClickTurn(const ClickTurn&) = delete;
+  ClickTurn& operator=(const ClickTurn&) = delete;
+  explicit operator bool() const { return mine_; }
+
+ private:
+  bool& clicking_;
+  bool mine_;
+};
+
 // Passes a command's messages on with the game's folder named under them:
 // started away from the game, the player sees which folder was changed.
 class NamingFolder : public MessageDisplay {
@@ -129,72 +148,6 @@ void TMainForm::ShowOffers() {
   Refresh(*this);
 }
 
-// What the undo check found, for the window's thread.
-// One undo check: what it asks, and what it found, for the window's thread.
-struct TMainForm::UndoOffer {
-  unsigned round = 0;
-  bool gameKnown = false;
-  std::string game;
-  std::optional<std::string> config;
-  std::vector<FoundGame> candidates;
-  bool ini = false, openMw = false;
-  std::vector<FoundGame> games;  // the folders found with something to undo
-};
-
-void TMainForm::CheckUndo(bool gameKnown, const std::string& game) {
-  // Reading a large file and its backup takes a while: the window does not
-  // wait for it. Until the answer comes, "Deshacer" stays as it was for the
-  // same game (no flicker after a translation), and hides for another.
-  const unsigned round = ++undoRound_;
-  checkingUndo_ = true;
-  std::string checking = game;
-  if (!gameKnown)
-    for (const FoundGame& found : games_) checking.append("\n").append(found.folder);
-  if (checking != undoCheckedFor_) {
-    undoCheckedFor_ = std::move(checking);
-    iniUndoable_ = false;
-    undoable_.clear();
-    ShowControls({Deshacer}, openMwUndoable_);
-  }
-  // One state shared by the thread and the answer: each lambda holds a
-  // pointer alone.
-  const auto offer = std::make_shared<UndoOffer>();
-  offer->round = round;
-  offer->gameKnown = gameKnown;
-  offer->game = game;
-  offer->config = openMwConfig_;
-  if (!gameKnown) offer->candidates = games_;
-  auto check = [this, offer, mailbox = Application.mailbox()] {
-    offer->openMw = offer->config && OpenMwConfigUndoable(*offer->config);
-    // Before a game is chosen, each folder found may have a translation to
-    // take back: "Deshacer" asks which.
-    for (const FoundGame& found : offer->candidates)
-      if (MorrowindIniUndoable(found.folder)) offer->games.push_back(found);
-    offer->ini = offer->gameKnown ? MorrowindIniUndoable(offer->game.empty() ? kWorkingFolder : offer->game)
-                                  : !offer->games.empty();
-    mailbox->Post([this, offer] { UndoChecked(*offer); });
-  };
-  if (!platform::StartDetached(check)) check();
-}
-
-void TMainForm::UndoChecked(const UndoOffer& offer) {
-  if (offer.round != undoRound_) return;  // asked again since
-  checkingUndo_ = false;
-  iniUndoable_ = offer.ini;
-  openMwUndoable_ = offer.openMw;
-  undoable_ = offer.games;
-  ShowControls({Deshacer}, iniUndoable_ || openMwUndoable_);
-  Refresh(*this);
-}
-
-bool TMainForm::WaitForUndoCheck() {
-  while (checkingUndo_ && !Application.Terminated()) {
-    Application.ProcessMessages();
-    if (checkingUndo_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return !Application.Terminated();
-}
-
 bool TMainForm::GameFolderThere(MessageDisplay& display) {
   // The command would say so too, but a folder that has gone since it was
   // chosen would only tell it that it cannot take its turn there.
@@ -274,7 +227,8 @@ std::optional<std::string> TMainForm::ChooseFolder() {
 }
 
 void TMainForm::TraducirClick(TObject*) {
-  if (!WaitForSearch()) return;
+  const ClickTurn turn(clicking_);
+  if (!turn || !WaitForSearch()) return;
   // Nothing is written before the player has said which game.
   if (searched_ && gameFolder_.empty() && !ChooseGame()) return;
   std::vector<std::function<void(MessageDisplay&)>> commands;
@@ -293,7 +247,8 @@ void TMainForm::TraducirClick(TObject*) {
 }
 
 void TMainForm::DeshacerClick(TObject*) {
-  if (!WaitForSearch() || !WaitForUndoCheck()) return;
+  const ClickTurn turn(clicking_);
+  if (!turn || !WaitForSearch() || !WaitForUndoCheck()) return;
   // Several folders found, none chosen yet: the one to undo in, asked when
   // more than one has a translation to take back.
   if (iniUndoable_ && searched_ && gameFolder_.empty() && !undoable_.empty()) {
@@ -408,6 +363,8 @@ void TMainForm::Button1Click(TObject*) {
 }
 
 void TMainForm::CarpetaClick(TObject*) {
+  const ClickTurn turn(clicking_);
+  if (!turn) return;
   // While the search looks, the player may already know where the game is.
   if (searching_) {
     if (const std::optional<std::string> folder = ChooseFolder()) {

@@ -14,6 +14,7 @@
 #include "search/GameSearch.h"
 #include "search/OpenMw.h"
 #include "translation/Translate.h"
+#include "ui/UndoOffer.h"
 
 namespace velthane {
 
@@ -54,6 +55,8 @@ class TMainForm : public TForm {
   bool Searching() const { return searching_; }
   // Where StartSearch looks: the system's places, or a test's.
   std::function<SearchPlaces()> searchPlaces = SystemSearchPlaces;
+  // Whether there is anything to undo: the files' own answer, or a test's.
+  std::function<UndoAnswer(const UndoQuestion&)> undoCheck = CheckForUndo;
 
   // Works on what the search found: the one game, or the one the player
   // picks from several (or from the system's folder chooser) before anything
@@ -83,9 +86,11 @@ class TMainForm : public TForm {
   // window was closed meanwhile.
   bool WaitForSearch();
   void ShowFolder();
-  struct UndoOffer;
+  // Asks on a thread of its own whether there is anything to undo (in
+  // `game`, or in every game found when none is chosen); UndoChecked takes
+  // the answer on the window's thread, unless asked again since.
   void CheckUndo(bool gameKnown, const std::string& game);
-  void UndoChecked(const UndoOffer& offer);
+  void UndoChecked(unsigned round, bool gameKnown, const UndoAnswer& answer);
   // Answers the window's events until the undo check has answered; false
   // when the window was closed meanwhile.
   bool WaitForUndoCheck();
@@ -117,6 +122,7 @@ class TMainForm : public TForm {
   std::string undoCheckedFor_;               // the game (or games found) it is about
   bool iniUndoable_ = false;
   bool openMwUndoable_ = false;
+  bool clicking_ = false;             // a click's handler is running
   bool waiting_ = false;              // another run holds the folder
   bool cancelled_ = false;            // the player stopped waiting
   std::string hint_, exitCaption_;    // what waiting covers up

@@ -85,7 +85,8 @@ TEST(OptionalRows, CloseUpAndTheWindowFollows) {
     form.ShowControls({form.Panel3, form.Carpeta}, c.folder);
     form.ShowControls({form.OpenMw}, c.openMw);
     form.ShowControls({form.Deshacer}, c.undo);
-    const std::string what = std::to_string(c.folder) + std::to_string(c.openMw) + std::to_string(c.undo);
+    const std::string what = {static_cast<char>('0' + c.folder), static_cast<char>('0' + c.openMw),
+                              static_cast<char>('0' + c.undo)};
     EXPECT_EQ(form.Height, height + c.rowsShown * pitch) << what;
     EXPECT_EQ(form.Deshacer->Top, c.folder ? undoTop : undoTop - pitch) << what;
     EXPECT_EQ(form.Deshacer->Top - form.OpenMw->Top, described.Deshacer->Top - described.OpenMw->Top)

@@ -393,6 +393,10 @@ TEST_F(MainWindow, DialogsUseTheWindowsFaceAndFitTheirContent) {
   EXPECT_LE(choice.width(), 600);
 }
 
+TEST_F(MainWindow, ShowsOnlyTheLastUndoAnswer) { test::CheckALateUndoAnswerIsDropped(); }
+
+TEST_F(MainWindow, TakesOneClickAtATime) { test::CheckOneClickAtATime(); }
+
 TEST_F(MainWindow, TicksTheOpenMwBoxForTheGameOpenMwPlays) {
   test::CheckOpenMwBoxFollowsThePlayersGame([](const char* name) { return Control<QCheckBox>(name)->isChecked(); });
 }

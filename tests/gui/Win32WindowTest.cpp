@@ -283,6 +283,10 @@ TEST_F(MainWindow, UndoesAndDoesOpenMwFromTheWindow) {
   ASSERT_TRUE(InEventLoop([] { test::CheckUndoAndOpenMw(ClickAnswering, Shown); }));
 }
 
+TEST_F(MainWindow, ShowsOnlyTheLastUndoAnswer) { test::CheckALateUndoAnswerIsDropped(); }
+
+TEST_F(MainWindow, TakesOneClickAtATime) { test::CheckOneClickAtATime(); }
+
 TEST_F(MainWindow, TicksTheOpenMwBoxForTheGameOpenMwPlays) {
   test::CheckOpenMwBoxFollowsThePlayersGame(
       [](const char* name) { return ::SendMessageW(Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED; });

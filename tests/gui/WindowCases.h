@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -141,8 +142,9 @@ inline void CheckOutcome(const OutcomeCase& c, const std::function<std::optional
 
 // Handles the window's events until `done` holds, for a few seconds at
 // most; whether it came to hold.
-inline bool PumpUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+inline bool PumpUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds most = std::chrono::seconds(20)) {
+  const auto deadline = std::chrono::steady_clock::now() + most;
   while (!done() && std::chrono::steady_clock::now() < deadline) {
     Application.ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -271,6 +273,65 @@ inline void CheckUndoAndOpenMw(const ClickControl& click, const ControlShown& vi
   MainForm->OpenMw->Checked = false;  // as it was, for the tests after
   MainForm->ShowControls({MainForm->OpenMw, MainForm->OpenMwNote, MainForm->Deshacer}, false);
   Refresh(*MainForm);
+}
+
+// An answer to "is there anything to undo?" that comes after the window has
+// asked again, for another game, is not shown: "Deshacer" follows the last
+// question. Game A's check answers late, and yes; game B's at once, and no.
+inline void CheckALateUndoAnswerIsDropped() {
+  const auto release = std::make_shared<std::promise<void>>();
+  const std::shared_future<void> gate = release->get_future().share();
+  const auto answered = std::make_shared<std::atomic<bool>>(false);
+  MainForm->undoCheck = [gate, answered](const UndoQuestion& question) {
+    UndoAnswer answer;
+    if (!question.games.empty() && question.games.front().folder == "/juego A") {
+      gate.wait();
+      answer.games = question.games;
+      answered->store(true);
+    }
+    return answer;
+  };
+  MainForm->ShowSearch(GameSearch{{{"/juego A", GameSource::Steam}}, {}, {}});
+  MainForm->ShowSearch(GameSearch{{{"/juego B", GameSource::Steam}}, {}, {}});
+  EXPECT_TRUE(UndoChecked());
+  release->set_value();
+  EXPECT_TRUE(PumpUntil([&] { return answered->load(); }));
+  // The late answer's post is handled by now, or soon: a moment more.
+  PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_FALSE(MainForm->Deshacer->Visible) << "game A's answer shown for game B";
+  MainForm->undoCheck = CheckForUndo;
+  MainForm->ShowWorkingFolder();
+  UndoChecked();
+}
+
+// While a click waits (here "Deshacer" for the undo check) the window
+// answers its events; a second click meanwhile is refused at once, not run
+// inside the first.
+inline void CheckOneClickAtATime() {
+  const auto release = std::make_shared<std::promise<void>>();
+  const std::shared_future<void> gate = release->get_future().share();
+  MainForm->undoCheck = [gate](const UndoQuestion&) {
+    gate.wait();
+    return UndoAnswer{};
+  };
+  MainForm->ShowWorkingFolder();
+  bool innerReturnedWhileChecking = false, innerRan = false;
+  Application.mailbox()->Post([&] {
+    MainForm->DeshacerClick(nullptr);
+    innerRan = true;
+    innerReturnedWhileChecking = MainForm->CheckingUndo();
+  });
+  std::thread releaser([release] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    release->set_value();
+  });
+  MainForm->DeshacerClick(nullptr);
+  releaser.join();
+  EXPECT_TRUE(innerRan) << "the window did not answer its events while it waited";
+  EXPECT_TRUE(innerReturnedWhileChecking) << "the second click ran inside the first";
+  MainForm->undoCheck = CheckForUndo;
+  MainForm->ShowWorkingFolder();
+  UndoChecked();
 }
 
 // The OpenMW box comes ticked for a game the player's openmw.cfg plays (a

@@ -1,0 +1,74 @@
+// The window's undo offer: the check on its own thread, and its answer.
+
+#include "ui/UndoOffer.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "framework/Application.h"
+#include "platform/Thread.h"
+#include "translation/Commands.h"
+#include "ui/Main.h"
+
+namespace velthane {
+
+UndoAnswer CheckForUndo(const UndoQuestion& question) {
+  UndoAnswer answer;
+  answer.openMw = question.openMwConfig && OpenMwConfigUndoable(*question.openMwConfig);
+  for (const FoundGame& game : question.games)
+    if (MorrowindIniUndoable(game.folder)) answer.games.push_back(game);
+  return answer;
+}
+
+void TMainForm::CheckUndo(bool gameKnown, const std::string& game) {
+  // The window does not wait for the answer. Until it comes, "Deshacer"
+  // stays as it was for the same game (no flicker after a translation), and
+  // hides for another.
+  const unsigned round = ++undoRound_;
+  checkingUndo_ = true;
+  std::string checking = game;
+  if (!gameKnown)
+    for (const FoundGame& found : games_) checking.append("\n").append(found.folder);
+  if (checking != undoCheckedFor_) {
+    undoCheckedFor_ = std::move(checking);
+    iniUndoable_ = false;
+    undoable_.clear();
+    ShowControls({Deshacer}, openMwUndoable_);
+  }
+  UndoQuestion question;
+  question.openMwConfig = openMwConfig_;
+  // Before a game is chosen, each folder found may have a translation to
+  // take back: "Deshacer" asks which.
+  if (gameKnown) {
+    question.games.push_back({game, GameSource::WorkingFolder});
+  } else {
+    question.games = games_;
+  }
+  auto check = [this, round, gameKnown, question = std::move(question), run = undoCheck,
+                mailbox = Application.mailbox()] {
+    UndoAnswer answer = run(question);
+    mailbox->Post([this, round, gameKnown, answer = std::move(answer)] { UndoChecked(round, gameKnown, answer); });
+  };
+  if (!platform::StartDetached(check)) check();
+}
+
+void TMainForm::UndoChecked(unsigned round, bool gameKnown, const UndoAnswer& answer) {
+  if (round != undoRound_) return;  // asked again since: this answer is for what was shown then
+  checkingUndo_ = false;
+  iniUndoable_ = !answer.games.empty();
+  openMwUndoable_ = answer.openMw;
+  undoable_ = gameKnown ? std::vector<FoundGame>{} : answer.games;
+  ShowControls({Deshacer}, iniUndoable_ || openMwUndoable_);
+  Refresh(*this);
+}
+
+bool TMainForm::WaitForUndoCheck() {
+  while (checkingUndo_ && !Application.Terminated()) {
+    Application.ProcessMessages();
+    if (checkingUndo_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return !Application.Terminated();
+}
+
+}  // namespace velthane
