@@ -160,5 +160,9 @@ std::optional<std::string> FinalPath(const std::string& path);
 std::uint64_t CurrentProcess();
 // True only when the system says that no process of that id exists.
 bool ProcessIsGone(std::uint64_t process);
+// POSIX: what kill(process, 0) says of it, `error` being errno when it
+// failed. Gone only when there is no such process (ESRCH); one that may not
+// be signalled (EPERM: another user's run, alive) is not.
+bool GoneByKill(bool failed, int error);
 
 }  // namespace velthane::platform::sys

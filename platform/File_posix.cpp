@@ -294,9 +294,12 @@ void RemoveTemporary(const Place& place, const std::string& name) {
 
 std::uint64_t CurrentProcess() { return static_cast<std::uint64_t>(::getpid()); }
 
+bool GoneByKill(bool failed, int error) { return failed && error == ESRCH; }
+
 bool ProcessIsGone(std::uint64_t process) {
   if (process == 0 || process > static_cast<std::uint64_t>(INT_MAX)) return false;
-  return ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
+  const bool failed = ::kill(static_cast<pid_t>(process), 0) != 0;
+  return GoneByKill(failed, failed ? errno : 0);
 }
 
 }  // namespace sys

@@ -5,6 +5,7 @@
 // platform (Folders_posix.cpp, Folders_win.cpp).
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,13 @@ std::optional<std::string> NameIgnoringCase(const std::string& folder, std::stri
 // file system is not a network one, NFS, SMB, sshfs and the like; Windows:
 // its drive is not a network drive). False when the system cannot tell.
 bool OnLocalDisk(const std::string& path);
+
+// Linux: whether a mount is a network one, from its file system's type
+// (statfs's f_type) and, for FUSE, the type the mount table gives it
+// ("fuse.sshfs", "fuseblk", "fuse.mergerfs"): FUSE file systems that fetch
+// over a network are named; the rest (disks, pools and views of local
+// folders) are local.
+bool IsNetworkMount(std::uint32_t fileSystem, std::string_view mountType);
 
 // The roots of this machine's fixed disks ("C:\", "D:\"), on Windows; none
 // elsewhere.

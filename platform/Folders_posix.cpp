@@ -111,10 +111,12 @@ std::optional<std::string> NameIgnoringCase(const std::string& folder, std::stri
   return found;
 }
 
-bool OnLocalDisk(const std::string& path) {
-  struct statfs fs {};
-  if (::statfs(path.c_str(), &fs) != 0) return false;
-  switch (static_cast<std::uint32_t>(fs.f_type)) {
+namespace {
+constexpr std::uint32_t kFuse = 0x65735546u;
+}  // namespace
+
+bool IsNetworkMount(std::uint32_t fileSystem, std::string_view mountType) {
+  switch (fileSystem) {
     case 0x6969u:      // NFS
     case 0x517Bu:      // SMB
     case 0xFF534D42u:  // CIFS
@@ -126,14 +128,33 @@ bool OnLocalDisk(const std::string& path) {
     case 0x00C36400u:  // Ceph
     case 0x01021997u:  // 9P
     case 0x13661366u:  // OrangeFS
+      return true;
+    case kFuse: {
+      static constexpr std::string_view kNetworkFuse[] = {
+          "fuse.sshfs",   "fuse.rclone",     "fuse.s3fs",      "fuse.gcsfuse",  "fuse.goofys",  "fuse.blobfuse",
+          "fuse.blobfuse2", "fuse.glusterfs", "fuse.ceph-fuse", "fuse.ceph",     "fuse.mfs",     "fuse.lizardfs",
+          "fuse.juicefs", "fuse.curlftpfs",  "fuse.smbnetfs",  "fuse.davfs",    "fuse.httpfs",  "fuse.httpdirfs",
+          "fuse.gvfsd-fuse", "fuse.kio-fuse", "fuse.onedriver", "fuse.google-drive-ocamlfuse", "fuse.seaweedfs"};
+      for (const std::string_view network : kNetworkFuse)
+        if (mountType == network) return true;
       return false;
-    case 0x65735546u: {  // FUSE: local only when it serves a block device (ntfs-3g, exFAT)
-      struct stat st {};
-      return ::stat(path.c_str(), &st) == 0 && MountType(st.st_dev) == "fuseblk";
     }
     default:
-      return true;
+      return false;
   }
+}
+
+bool OnLocalDisk(const std::string& path) {
+  struct statfs fs {};
+  if (::statfs(path.c_str(), &fs) != 0) return false;
+  const auto type = static_cast<std::uint32_t>(fs.f_type);
+  std::string mountType;
+  if (type == kFuse) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    mountType = MountType(st.st_dev);
+  }
+  return !IsNetworkMount(type, mountType);
 }
 
 std::vector<std::string> FixedDriveRoots() { return {}; }

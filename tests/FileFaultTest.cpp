@@ -21,6 +21,7 @@
 #include <tuple>
 
 #include "platform/File.h"
+#include "platform/FileSystem.h"
 #include "support/FaultHelpers.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
@@ -402,6 +403,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenOutput,
                                                         ::signal(SIGPIPE, SIG_DFL);
                                                       }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A temporary is another run's until the system says that run is gone:
+// one of another user's (kill says EPERM) is alive, and its file is kept.
+TEST(StaleTemporaries, BelongToARunUntilItIsGone) {
+  EXPECT_FALSE(platform::sys::GoneByKill(false, 0)) << "a run this user may signal";
+  EXPECT_FALSE(platform::sys::GoneByKill(true, EPERM)) << "another user's run";
+  EXPECT_TRUE(platform::sys::GoneByKill(true, ESRCH)) << "no such process";
+}
 
 }  // namespace
 }  // namespace velthane

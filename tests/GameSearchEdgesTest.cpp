@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/Folders.h"
 #include "platform/Path.h"
 #include "search/GameSearch.h"
 #include "search/WinePrefixes.h"
@@ -49,16 +50,25 @@ void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadLimit : public ::testing::TestWithParam<LimitCase> {};
 
+// Every source is waited for as long as it takes: one left out for a busy
+// machine would pass the first half without reading anything.
 TEST_P(ReadLimit, AnEntryPastTheLimitIsNotSeen) {
   const LimitCase& c = GetParam();
+  const auto search = [](const Home& home) {
+    SearchPlaces places = home.Places();
+    places.wait = std::chrono::minutes(2);
+    GameSearch found = FindGames(places);
+    EXPECT_EQ(found.unanswered, Strings{}) << "a source did not answer";
+    return found;
+  };
   {
     const Home home;
     c.lay(home, c.limit);
-    EXPECT_TRUE(FindGames(home.Places()).games.empty()) << "read past " << c.limit << " bytes";
+    EXPECT_TRUE(search(home).games.empty()) << "read past " << c.limit << " bytes";
   }
   const Home home;
   const std::string game = c.lay(home, 1000);
-  EXPECT_EQ(FindGames(home.Places()).folders(), Strings{game});
+  EXPECT_EQ(search(home).folders(), Strings{game});
 }
 
 // Comment lines of `bytes` in all, each shorter than the longest line read.
@@ -158,6 +168,27 @@ TEST(GameSearch, LeavesOutASourceThatNeverAnswers) {
   const GameSearch found = FindGames(places);
   EXPECT_EQ(found.folders(), (Strings{windowsSteam, steam}));
   EXPECT_EQ(found.unanswered, (Strings{"Steam", "GOG", "Morrowind"}));
+}
+
+// Whether a mount is a network one, by its file system's type and, for
+// FUSE, the type the mount table gives: a pool or view of local disks is
+// local, a FUSE file system that fetches over the network is not.
+TEST(NetworkMount, IsToldByTypeAndFuseSubtype) {
+  constexpr std::uint32_t kFuse = 0x65735546u;
+  const struct {
+    const char* name;
+    std::uint32_t type;
+    const char* mountType;
+    bool network;
+  } cases[] = {
+      {"nfs", 0x6969u, "nfs4", true},         {"cifs", 0xFF534D42u, "cifs", true},
+      {"smb2", 0xFE534D42u, "smb3", true},    {"9p", 0x01021997u, "9p", true},
+      {"sshfs", kFuse, "fuse.sshfs", true},   {"rclone", kFuse, "fuse.rclone", true},
+      {"ext4", 0xEF53u, "ext4", false},       {"btrfs", 0x9123683Eu, "btrfs", false},
+      {"tmpfs", 0x01021994u, "tmpfs", false}, {"fuseblk", kFuse, "fuseblk", false},
+      {"bindfs", kFuse, "fuse.bindfs", false}, {"mergerfs", kFuse, "fuse.mergerfs", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::IsNetworkMount(c.type, c.mountType), c.network) << c.name;
 }
 
 // Paths read from other programs' files lead only to this machine's own

@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
                  With(With(kBefore, "AnswerOne=a", "AnswerOne=b"), "y=2", "y=3"), IniUndo::Kind::Keys, 1},
         PlanCase{"APlayersLineBeforeOurSection", kBefore,
                  With(With(kBefore, "AnswerOne=a", "AnswerOne=b"), "x=1", "x=0"), IniUndo::Kind::Keys, 1},
+        // Putting the whole backup back would wipe the section.
+        PlanCase{"APlayersSectionAddedAfterTranslating", kBefore,
+                 With(kBefore, "AnswerOne=a", "AnswerOne=b") + "[Mods]\r\nz=1\r\n", IniUndo::Kind::Keys, 1},
         PlanCase{"CutInsideALine", kBefore.substr(0, kBefore.size() - 3), kBefore, IniUndo::Kind::Cut, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

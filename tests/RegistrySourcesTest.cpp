@@ -76,5 +76,26 @@ TEST(RegistrySources, FindTheGameWhereEachStoreRecordsIt) {
             looked.end());
 }
 
+// Steam keeps its folder up to date for the user, under HKCU: a machine
+// whose installer key is gone (Steam copied from another disk, say) still
+// has the game found there.
+TEST(RegistrySources, FindSteamThroughTheUsersKeyAlone) {
+  const ScratchFolder root;
+  fs::create_directories(root / "Steam" / "steamapps" / "common" / "Morrowind");
+  WriteBytes(root / "Steam" / "steamapps" / "appmanifest_22320.acf", "\"AppState\" { \"installdir\" \"Morrowind\" }");
+  WriteBytes(root / "Steam" / "steamapps" / "common" / "Morrowind" / "Morrowind.ini", "[General]\r\n");
+  SearchPlaces places;
+  places.registry = [steam = platform::TidyPath((root / "Steam").string())](
+                        platform::RegistryHive hive, std::string_view key,
+                        std::string_view value) -> std::optional<std::string> {
+    if (hive == platform::RegistryHive::CurrentUser && key == "Software\\Valve\\Steam" && value == "SteamPath")
+      return steam;
+    return std::nullopt;
+  };
+  EXPECT_EQ(FindGames(places).games,
+            (std::vector<FoundGame>{
+                {platform::TidyPath((root / "Steam" / "steamapps" / "common" / "Morrowind").string()), GameSource::Steam}}));
+}
+
 }  // namespace
 }  // namespace velthane
