@@ -31,12 +31,15 @@ class Backend {
   // enabled); elsewhere nothing changes.
   virtual void Focus(const TControl& control) = 0;
   virtual void Quit() = 0;
-  // Handles the events waiting for the program (input, painting), then
-  // returns at once; a quit among them is left for the main loop, which
-  // ends once the running handler returns. For a handler
-  // that waits on something else and must not freeze the window meanwhile.
+  // Handles the events waiting for the program (input, painting, work
+  // posted from other threads), then returns: not at once when one of them
+  // is a click, whose handler runs first (the main window refuses a second
+  // click while one waits). A quit among them is left for the main loop,
+  // which ends once the running handler returns. For a handler that waits
+  // on something else and must not freeze the window meanwhile.
   virtual void ProcessMessages() = 0;
-  // The dialogs' buttons take their captions from Application.Texts.
+  // The dialogs' buttons take their captions from Application.Texts
+  // ("Aceptar", "Sí", "No", "Cancelar" in this program).
   // A modal message: centred, captioned `title`, no icon, one button "Aceptar".
   virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
   // A modal question: centred, captioned `title`, no icon, the buttons "Sí"

@@ -1,8 +1,8 @@
 #pragma once
 // Where things are for this user and this program, as this platform has them:
 // the working folder, the program's own folder, the user's own folders.
-// Where other programs keep their files is theirs to say (search/,
-// translation/OpenMwConfig.h).
+// Where other programs keep their files is for search/ to say (OpenMw.h
+// for openmw.cfg).
 
 #include <chrono>
 #include <optional>

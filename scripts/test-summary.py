@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """One line for one preset's test run, from the JUnit file CTest wrote:
 how many tests ran, passed, failed and were skipped (each skip with the
-reason the test gave), and how long the build and the tests took.
+reason the test gave; one that did not run and gave none counts as
+failed), and how long the build and the tests took.
 
 usage: test-summary.py PRESET RESULTS.xml BUILD_SECONDS TEST_SECONDS [COUNTS]
 With COUNTS, also appends "PASSED FAILED SKIPPED" to that file, for the
@@ -32,7 +33,7 @@ def reason(case):
             said = line[len("skipped:"):].strip()
         elif line.endswith(": Skipped") and i + 1 < len(lines) and lines[i + 1]:
             said = lines[i + 1]
-    return said or "no reason given"
+    return said
 
 
 def name(case):
@@ -41,8 +42,12 @@ def name(case):
 
 
 passed = sum(1 for case in cases if case.get("status") == "run")
+# A test that did not run and gave no reason (its program missing, a crash
+# before GoogleTest started) did not pass: it counts as failed.
+not_run = [case for case in cases if case.get("status") in ("notrun", "disabled")]
+skipped = [case for case in not_run if reason(case)]
 failed = [name(case) for case in cases if case.get("status") == "fail"]
-skipped = [case for case in cases if case.get("status") in ("notrun", "disabled")]
+failed += [f"{name(case)} (did not run, no reason given)" for case in not_run if not reason(case)]
 line = (f"{preset}: {len(cases)} tests, {passed} passed, {len(failed)} failed, {len(skipped)} skipped; "
         f"build {build_seconds} s, tests {test_seconds} s")
 if failed:

@@ -115,17 +115,6 @@ void WineRegistryScan::Line(std::string_view text) {
   }
 }
 
-std::vector<std::optional<std::string>> WineRegistryTexts(std::string_view content,
-                                                          const std::vector<RegistryValueName>& wanted) {
-  WineRegistryScan scan(wanted);
-  for (std::size_t at = 0; at < content.size();) {
-    const text::Line line = text::LineAt(content, at);
-    at = line.next;
-    scan.Line(line.text);
-  }
-  return scan.Texts();
-}
-
 std::optional<std::string> PathInWinePrefix(const std::string& prefix, std::string_view windowsPath) {
   if (windowsPath.size() < 2 || windowsPath[1] != ':') return std::nullopt;
   const char letter = text::LowerAscii(windowsPath.front());

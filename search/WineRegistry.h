@@ -52,10 +52,6 @@ class WineRegistryScan {
   std::vector<std::size_t> inKey_;  // the wanted values of the key being read
 };
 
-// The same over a whole content.
-std::vector<std::optional<std::string>> WineRegistryTexts(std::string_view content,
-                                                          const std::vector<RegistryValueName>& wanted);
-
 // Where the Windows path `windowsPath` ("C:\GOG Games\Morrowind") is in the
 // prefix: the folder its drive's link leads to, with the rest of the path
 // below it. Nothing for a path without a drive letter, with a ".." in it, or

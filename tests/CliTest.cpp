@@ -9,6 +9,7 @@
 #include "platform/Path.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "support/ProductParts.h"
 #include "translation/Translate.h"
 
 namespace fs = std::filesystem;
@@ -56,7 +57,7 @@ const std::string kUsage =
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Cli,
     ::testing::Values(
-        CliCase{"Translated", Setup::Ini, {}, 0, std::string(messages::kTranslatedWithNewBackup) + "\n", ""},
+        CliCase{"Translated", Setup::Ini, {}, 0, std::string(test::kTranslatedWithNewBackup) + "\n", ""},
         CliCase{"NotFound", Setup::NoIni, {}, 2, "", std::string(messages::kIniNotFound) + "\n"},
         CliCase{"WriteFailed", Setup::ReadOnlyIni, {}, 1, "",
                 "Unable to write to " + platform::InWorkingDirectory("Morrowind.ini") + ".\n"},
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "velthane-cli: no se puede entrar en la carpeta \"nowhere\"\n"},
         CliCase{"Version", Setup::NoIni, {"--version"}, 0, "velthane-cli " VELTHANE_VERSION "\n", ""},
         CliCase{"DoubleDashEndsTheOptions", Setup::Ini, {"--"}, 0,
-                std::string(messages::kTranslatedWithNewBackup) + "\n", ""},
+                std::string(test::kTranslatedWithNewBackup) + "\n", ""},
         CliCase{"NothingIsTakenAfterDoubleDash", Setup::Ini, {"--", "--version"}, 64, "",
                 "velthane-cli: argumento desconocido: --version\n" + kUsage},
         CliCase{"VersionWithMore", Setup::NoIni, {"--version", "extra"}, 64, "",

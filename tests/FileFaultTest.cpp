@@ -25,6 +25,7 @@
 #include "support/FaultHelpers.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "support/ProductParts.h"
 #include "text/IniEdit.h"
 #include "text/IniFile.h"
 #include "translation/Translate.h"
@@ -384,7 +385,7 @@ TEST_P(BrokenOutput, IsReportedOnStderrWithStatusOneAfterTheTranslation) {
 
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "velthane-cli: no se pudo escribir en la salida estándar: " +
-                            std::string(messages::kTranslatedWithNewBackup) + "\n");
+                            std::string(test::kTranslatedWithNewBackup) + "\n");
   EXPECT_NE(ReadBytes(folder / "Morrowind.ini"), kIni) << "not translated";
 }
 

@@ -6,11 +6,16 @@
 #include <optional>
 
 #include "support/TestFiles.h"
+#include "support/ProductParts.h"
 #include "text/IniEdit.h"
 #include "text/IniFile.h"
 
 namespace velthane {
 namespace {
+
+using test::ApplyIniEdit;
+using test::HasIniSection;
+using test::IniSectionText;
 
 using test::ReadBytes;
 using test::ScratchFolder;

@@ -14,6 +14,7 @@
 
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "support/ProductParts.h"
 #include "text/IniEdit.h"
 #include "translation/OpenMwConfig.h"
 #include "translation/TranslationTable.h"
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 
 namespace velthane {
 namespace {
+
+using test::ApplyIniEdit;
 
 using test::Fixture;
 using test::ReadBytes;

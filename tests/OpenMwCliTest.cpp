@@ -10,6 +10,7 @@
 #include "platform/Path.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "support/ProductParts.h"
 #include "text/IniEdit.h"
 #include "translation/Commands.h"
 #include "translation/OpenMwConfig.h"
@@ -19,6 +20,10 @@ namespace fs = std::filesystem;
 
 namespace velthane {
 namespace {
+
+using test::HasIniSection;
+
+using test::FallbackValue;
 
 using test::Fixture;
 using test::ListFolder;

@@ -8,9 +8,12 @@
 
 #include "translation/OpenMwConfig.h"
 #include "translation/TranslationTable.h"
+#include "support/ProductParts.h"
 
 namespace velthane {
 namespace {
+
+using test::FallbackValue;
 
 TEST(FallbackKey, JoinsSectionAndKeyAsTheEngineDoes) {
   EXPECT_EQ(FallbackKey("Question 1", "Question"), "Question_1_Question");

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "support/TestFiles.h"
+#include "support/ProductParts.h"
 #include "text/FileEdit.h"
 #include "text/IniEdit.h"
 #include "text/IniFile.h"
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 namespace velthane {
 namespace {
 
+using test::EditFile;
 using test::ReadBytes;
 using test::ScratchFolder;
 using test::WriteBytes;

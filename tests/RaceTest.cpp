@@ -14,6 +14,7 @@
 #include "platform/FolderLock.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "support/ProductParts.h"
 #include "text/IniEdit.h"
 #include "translation/TranslationTable.h"
 
@@ -21,6 +22,8 @@ namespace fs = std::filesystem;
 
 namespace velthane {
 namespace {
+
+using test::ApplyIniEdit;
 
 using test::ListFolder;
 using test::ReadBytes;

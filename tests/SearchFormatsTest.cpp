@@ -14,10 +14,12 @@
 #include "search/Vdf.h"
 #include "search/WineRegistry.h"
 #include "search/Xbox.h"
+#include "support/ProductParts.h"
 
 namespace velthane {
 namespace {
 
+using test::WineRegistryTexts;
 using namespace std::string_literals;
 using Strings = std::vector<std::string>;
 

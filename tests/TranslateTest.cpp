@@ -14,6 +14,7 @@
 #include "support/IniReader.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
+#include "support/ProductParts.h"
 #include "text/IniFile.h"
 #include "translation/Translate.h"
 #include "translation/TranslationTable.h"
@@ -33,10 +34,10 @@ using Names = std::vector<std::string>;
 // The game's confirmations word for word, as the player has always read
 // them; other files fill the same templates.
 TEST(Messages, TheConfirmationsForTheGamesFile) {
-  EXPECT_EQ(messages::kTranslatedWithNewBackup,
+  EXPECT_EQ(test::kTranslatedWithNewBackup,
             "\"Morrowind.ini\" Traducido correctamente, se ha hecho una copia de seguridad del anterior con el "
             "nombre de \"Morrowind.bak\"");
-  EXPECT_EQ(messages::kTranslatedKeptBackup,
+  EXPECT_EQ(test::kTranslatedKeptBackup,
             "\"Morrowind.ini\" Traducido correctamente, se ha conservado la copia de seguridad existente "
             "\"Morrowind.bak\"");
   EXPECT_EQ(messages::Translated(platform::CopyOutcome::Copied, "openmw.cfg", "openmw.cfg.bak"),
@@ -58,10 +59,10 @@ TEST(Messages, EveryMessageFillsWhole) {
   const std::string texts[] = {
       std::string(messages::kIniNotFound),
       std::string(messages::kIniEmpty),
-      messages::kTranslatedWithNewBackup,
-      messages::kTranslatedKeptBackup,
-      messages::kTranslatedWithoutBackup,
-      messages::kTranslatedBackupUnusable,
+      test::kTranslatedWithNewBackup,
+      test::kTranslatedKeptBackup,
+      test::kTranslatedWithoutBackup,
+      test::kTranslatedBackupUnusable,
       messages::Translated(platform::CopyOutcome::SourceChanged, "f", "b"),
       messages::GameReadsAnotherCopy("c"),
       messages::FolderBusy("f", std::chrono::milliseconds(1500)),
@@ -76,6 +77,8 @@ TEST(Messages, EveryMessageFillsWhole) {
       messages::Restored("f", "b", 1),
       messages::Restored("f", "b", 60),
       messages::BackupCut("b", "w"),
+      std::string(messages::kCutInALine),
+      messages::CutInSection("s"),
       messages::OpenMwConfigNotFound({"p", "q"}),
       std::string(messages::kCliUsage),
       std::string(messages::kCliHelp),
@@ -175,7 +178,7 @@ TEST(Translate, WritesEveryRowBacksUpAndKeepsTheRest) {
 
   EXPECT_EQ(Translate(kWorkingFolder, display), TranslateOutcome::Translated);
 
-  EXPECT_EQ(display.shown, Names{std::string(messages::kTranslatedWithNewBackup)});
+  EXPECT_EQ(display.shown, Names{std::string(test::kTranslatedWithNewBackup)});
   EXPECT_EQ(ListFolder(folder.path()), (Names{"Morrowind.bak", "Morrowind.ini"}));
   EXPECT_EQ(ReadBytes(folder / "Morrowind.bak"), original);
   const std::string translated = ReadBytes(folder / "Morrowind.ini");
@@ -264,7 +267,7 @@ TEST(Translate, ASecondRunChangesNothingAndKeepsTheFirstBackup) {
 
   EXPECT_EQ(ReadBytes(folder / "Morrowind.ini"), once);
   EXPECT_EQ(ReadBytes(folder / "Morrowind.bak"), original);
-  EXPECT_EQ(display.shown.back(), messages::kTranslatedKeptBackup);
+  EXPECT_EQ(display.shown.back(), test::kTranslatedKeptBackup);
 }
 
 // Whatever already stands under the backup's name is never replaced; the
@@ -301,11 +304,11 @@ TEST_P(ExistingBackup, IsLeftAloneAndNamedTruthfully) {
 std::vector<ExistingBackupCase> ExistingBackups() {
   std::vector<ExistingBackupCase> cases{
       {"AnEarlierBackup", [](const ScratchFolder& f) { WriteBytes(f / "Morrowind.bak", "[Old]\r\nx=1\r\n"); },
-       messages::kTranslatedKeptBackup},
+       test::kTranslatedKeptBackup},
       {"AnEmptyFile", [](const ScratchFolder& f) { WriteBytes(f / "Morrowind.bak", ""); },
-       messages::kTranslatedBackupUnusable},
+       test::kTranslatedBackupUnusable},
       {"AFolder", [](const ScratchFolder& f) { fs::create_directory(f / "Morrowind.bak"); },
-       messages::kTranslatedBackupUnusable},
+       test::kTranslatedBackupUnusable},
   };
 #ifndef _WIN32
   cases.push_back({"ALinkToAFileWithContent",
@@ -313,7 +316,7 @@ std::vector<ExistingBackupCase> ExistingBackups() {
                      WriteBytes(f / "elsewhere.ini", "[Old]\r\nx=1\r\n");
                      fs::create_symlink("elsewhere.ini", f / "Morrowind.bak");
                    },
-                   messages::kTranslatedBackupUnusable});
+                   test::kTranslatedBackupUnusable});
 #endif
   return cases;
 }

@@ -207,9 +207,5 @@ bool EditedFile::Edit(const EditPlanner& plan) {
 
 void WriteFailed(const std::string& path) { throw EIniFileException("Unable to write to " + path); }
 
-bool EditFile(const std::string& path, const ContentCheck& acceptable, bool mayBeEmpty, const EditPlanner& plan) {
-  EditedFile file(path, acceptable, mayBeEmpty);
-  return file.Edit(plan);
-}
 
 }  // namespace velthane

@@ -111,9 +111,6 @@ class EditedFile {
   std::optional<platform::FileContent> onDisk_;
 };
 
-// One whole edit of the existing file `path`, as an EditedFile makes it.
-bool EditFile(const std::string& path, const ContentCheck& acceptable, bool mayBeEmpty, const EditPlanner& plan);
-
 // A failed write (or read of a backup) of any file the program edits:
 // Morrowind.ini, its backup, openmw.cfg. The text says what failed.
 class EIniFileException : public std::runtime_error {

@@ -127,16 +127,6 @@ std::optional<std::string_view> FindIniValue(std::string_view content, std::stri
   return content.substr(place.valueBegin, place.line->end - place.valueBegin);
 }
 
-bool HasIniSection(std::string_view content, std::string_view section) {
-  Line header{};
-  return FindSectionLine(content, BodyStart(content), section, header);
-}
-
-std::optional<std::string_view> IniSectionText(std::string_view content, std::string_view section) {
-  const std::string_view names[] = {section};
-  return IniSectionTexts(content, names).front();
-}
-
 std::vector<std::optional<std::string_view>> IniSectionTexts(std::string_view content,
                                                              std::span<const std::string_view> sections) {
   std::vector<std::optional<std::string_view>> texts(sections.size());
@@ -171,7 +161,5 @@ std::vector<IniEdit> PlanIniDelete(std::string_view content, std::string_view se
   }
   return RemoveLines(content, lines);
 }
-
-std::string ApplyIniEdit(std::string_view content, const IniEdit& edit) { return ApplyEdits(content, {edit}); }
 
 }  // namespace velthane

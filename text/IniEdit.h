@@ -44,25 +44,17 @@ using IniEdit = TextEdit;
 IniEdit PlanIniWrite(std::string_view content, std::string_view section,
                      std::string_view key, std::string_view value);
 
-std::string ApplyIniEdit(std::string_view content, const IniEdit& edit);
-
 // The bytes a write of `key` in `section` would replace: the key's value as
 // it stands, trailing blanks included. Nothing when the game would find no
 // such key.
 std::optional<std::string_view> FindIniValue(std::string_view content, std::string_view section,
                                              std::string_view key);
 
-// True when the content has a section of that name.
-bool HasIniSection(std::string_view content, std::string_view section);
-
-// The first section of that name, from its section line to the line that
+// For each of several distinct names, in one walk over the section lines,
+// the first section of that name, from its section line to the line that
 // opens the next section (or the end): the same keys are found in it as in
-// the whole content, for a fraction of the search. Nothing when there is
-// no such section.
-std::optional<std::string_view> IniSectionText(std::string_view content, std::string_view section);
-
-// The same for several distinct names at once, in one walk over the section
-// lines: for each name, its first section's text, or nothing.
+// the whole content, for a fraction of the search. Nothing for a name no
+// section has.
 std::vector<std::optional<std::string_view>> IniSectionTexts(std::string_view content,
                                                              std::span<const std::string_view> sections);
 

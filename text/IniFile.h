@@ -1,6 +1,7 @@
 #pragma once
-// The INI writer. It holds nothing but the file's path; each WriteString is one
-// complete update of the file on disk, of its own:
+// The INI writer. It holds the file's path and the content it last read or
+// wrote there (see EditedFile); each WriteString is one complete update of
+// the file on disk, of its own:
 // - names match as the game matches them (see IniEdit.h): the first matching
 //   section, and in it the first matching key, is the one updated;
 // - the key's line is the only one that changes: comments, blank lines,

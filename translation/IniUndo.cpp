@@ -6,6 +6,7 @@
 #include "text/IniEdit.h"
 #include "text/IniFile.h"
 #include "text/IniSyntax.h"
+#include "translation/Messages.h"
 #include "translation/TranslationTable.h"
 
 namespace velthane {
@@ -128,14 +129,14 @@ Comparison Compare(std::string_view backup, std::string_view current) {
   const bool endsInLine = backup.back() != '\n' && backup.back() != '\r';
   if (last.text != there.text) {
     if (!last.ended && there.text.size() > last.text.size() && there.text.starts_with(last.text))
-      result.cut = "termina a mitad de una línea";
+      result.cut = std::string(messages::kCutInALine);
     return result;
   }
   if (!more) return result;
   if (endsInLine) {
-    result.cut = "termina a mitad de una línea";
+    result.cut = std::string(messages::kCutInALine);
   } else if (next.section == last.section) {
-    result.cut = "le falta el final de la sección [" + std::string(last.section) + "]";
+    result.cut = messages::CutInSection(last.section);
   }
   return result;
 }

@@ -38,10 +38,6 @@ std::string Translated(platform::CopyOutcome backup, std::string_view file, std:
   return Fill<"file", "backup">(text, {file, backupFile});
 }
 
-const std::string kTranslatedWithNewBackup = Translated(platform::CopyOutcome::Copied);
-const std::string kTranslatedKeptBackup = Translated(platform::CopyOutcome::TargetExists);
-const std::string kTranslatedWithoutBackup = Translated(platform::CopyOutcome::Failed);
-const std::string kTranslatedBackupUnusable = Translated(platform::CopyOutcome::TargetUnusable);
 
 std::string GameReadsAnotherCopy(std::string_view copy) {
   return Fill<"copy">(
@@ -106,6 +102,10 @@ std::string BackupCut(std::string_view backup, std::string_view where) {
   return Fill<"backup", "where">(
       "\"{backup}\" no es una copia entera: {where}, como un archivo guardado a medias; no se ha cambiado nada",
       {backup, where});
+}
+
+std::string CutInSection(std::string_view section) {
+  return Fill<"section">("le falta el final de la sección [{section}]", {section});
 }
 
 std::string OpenMwConfigNotFound(const std::vector<std::string>& places) {

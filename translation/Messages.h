@@ -1,6 +1,8 @@
 #pragma once
 // Every text a player sees, in one place: the commands', the console
-// companion's and the window's. A text that names a file is a template with
+// companion's and the window's, but for the captions of the window's own
+// controls, which its description holds with the rest of its layout
+// (ui/Main.form). A text that names a file is a template with
 // named slots ("{file}", "{backup}", …), checked when the program is built
 // and filled by Fill; the Morrowind.ini texts below are those templates
 // filled with the game's own file names. Texts are UTF-8 and carry no
@@ -89,10 +91,6 @@ inline constexpr std::string_view kIniEmpty = "\"Morrowind.ini\" está vacío; n
 // backup (the defaults: the game's file).
 std::string Translated(platform::CopyOutcome backup, std::string_view file = "Morrowind.ini",
                        std::string_view backupFile = "Morrowind.bak");
-extern const std::string kTranslatedWithNewBackup;
-extern const std::string kTranslatedKeptBackup;
-extern const std::string kTranslatedWithoutBackup;
-extern const std::string kTranslatedBackupUnusable;
 
 // The game (a 32-bit program under Program Files) reads `copy`, not the
 // Morrowind.ini here; only the 32-bit Velthane is given that copy too.
@@ -116,8 +114,10 @@ std::string BackupNotValid(std::string_view backup, std::string_view file);
 std::string BackupUnreadable(std::string_view backup);
 // `texts` of the 60 came back from `backup` (none: the file already held them).
 std::string Restored(std::string_view file, std::string_view backup, int texts);
-// `backup` is a cut copy; `where` says where it stops.
+// `backup` is a cut copy; `where` says where it stops: one of the two below.
 std::string BackupCut(std::string_view backup, std::string_view where);
+inline constexpr std::string_view kCutInALine = "termina a mitad de una línea";
+std::string CutInSection(std::string_view section);
 // The user's openmw.cfg is at none of `places`.
 std::string OpenMwConfigNotFound(const std::vector<std::string>& places);
 

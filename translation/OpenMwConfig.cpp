@@ -51,13 +51,6 @@ std::string FallbackKey(std::string_view section, std::string_view key) {
   return joined;
 }
 
-std::optional<std::string_view> FallbackValue(std::string_view content, std::string_view key) {
-  std::optional<std::string_view> value;
-  for (const FallbackLine& line : FallbackLines(content))
-    if (line.key == key) value = content.substr(line.valueBegin, line.line.end - line.valueBegin);
-  return value;
-}
-
 std::vector<std::optional<std::string_view>> FallbackValues(std::string_view content,
                                                             const std::vector<std::string>& keys) {
   std::map<std::string_view, std::size_t> index;

@@ -29,10 +29,8 @@ namespace velthane {
 // made '_' ("Level Up"/"Level2" -> "Level_Up_Level2").
 std::string FallbackKey(std::string_view section, std::string_view key);
 
-// The VALUE the engine would use for KEY (its last line), as it stands.
-std::optional<std::string_view> FallbackValue(std::string_view content, std::string_view key);
-
-// The same for each of `keys`, in one pass over the content.
+// The VALUE the engine would use for each KEY of `keys` (its last line), as
+// it stands, in one pass over the content.
 std::vector<std::optional<std::string_view>> FallbackValues(std::string_view content,
                                                             const std::vector<std::string>& keys);
 

@@ -4,12 +4,6 @@
 
 namespace velthane::qt {
 
-// Places a window that is about to appear: its client area sized so that,
-// frame included, it is `outer` (when given), and the whole centred on the
-// primary monitor's work area (when asked). The frame it went by; none when
-// the frame is not known yet: some platforms know it on creating the window,
-// an X11 window manager may say beforehand what it will add, others add it
-// only once mapped.
 std::optional<QMargins> PlaceBeforeMapping(QWidget& window, std::optional<QSize> outer, bool centre) {
   const QRect client = window.geometry(), whole = window.frameGeometry();
   // What Qt knows of the frame already; move() places that frame.

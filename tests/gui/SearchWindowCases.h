@@ -25,6 +25,7 @@
 #include "platform/Path.h"
 #include "search/GameSearch.h"
 #include "support/TestFiles.h"
+#include "support/ProductParts.h"
 #include "text/TextLines.h"
 #include "translation/Commands.h"
 #include "translation/FolderTurn.h"
@@ -107,7 +108,7 @@ inline void CheckSearchOutcome(const SearchCase& c,
   }
   if (c.translated >= 0) {
     ASSERT_TRUE(seen.dialog.has_value()) << "no confirmation";
-    EXPECT_EQ(seen.dialog->text, messages::InGameFolder(messages::kTranslatedWithNewBackup,
+    EXPECT_EQ(seen.dialog->text, messages::InGameFolder(test::kTranslatedWithNewBackup,
                                                         search.folders()[static_cast<std::size_t>(c.translated)]))
         << "the confirmation names the folder it changed";
   } else {
@@ -182,7 +183,7 @@ inline void CheckFolderChooser(
   EXPECT_EQ(seen.titles, (std::vector<std::string>(2, std::string(messages::kSelectGameFolder))));
   ASSERT_EQ(seen.dialogs.size(), 2u);
   EXPECT_EQ(seen.dialogs[0].text, messages::kNotAGameFolder);
-  EXPECT_EQ(seen.dialogs[1].text, messages::InGameFolder(messages::kTranslatedWithNewBackup, gameFolder));
+  EXPECT_EQ(seen.dialogs[1].text, messages::InGameFolder(test::kTranslatedWithNewBackup, gameFolder));
   EXPECT_TRUE(ListFolder(home / "vacia").empty());
   EXPECT_TRUE(fs::exists(game / "Morrowind.bak"));
   EXPECT_FALSE(fs::exists(game / "Data Files" / "Morrowind.ini"));

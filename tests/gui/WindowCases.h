@@ -25,6 +25,7 @@
 #include "platform/Path.h"
 #include "search/GameSearch.h"
 #include "support/TestFiles.h"
+#include "support/ProductParts.h"
 #include "text/TextLines.h"
 #include "translation/Commands.h"
 #include "translation/FolderTurn.h"
@@ -108,7 +109,7 @@ inline void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 inline std::vector<OutcomeCase> TraducirOutcomes(const std::string& errorButton) {
   return {
       {"NoIniFile", Files::None, std::string(messages::kIniNotFound), {"Aceptar"}, false, false, false},
-      {"Translated", Files::Ini, std::string(messages::kTranslatedWithNewBackup), {"Aceptar"}, false, true, true},
+      {"Translated", Files::Ini, std::string(test::kTranslatedWithNewBackup), {"Aceptar"}, false, true, true},
       {"ReadOnlyIni", Files::ReadOnlyIni,
        "Unable to write to " + platform::InWorkingDirectory("Morrowind.ini") + ".", {errorButton}, true, false,
        true},
