@@ -102,10 +102,33 @@ bool StillHolds(const sys::Place& place, const FileContent& basis, sys::Handle* 
   }
 }
 
-// The old file a replacement took the name of, looked at once more: false
-// when it is as it was checked; otherwise `since` gets what a writer that
-// went on writing into it left there, once it has stood still a moment (a
-// second at most), or nothing when that cannot be read.
+// The open file read again from its start.
+bool ReadSince(const sys::Handle& old, std::optional<FileContent>& since) {
+  since.reset();
+  const auto version = sys::VersionOfOpen(old);
+  FileContent content;
+  if (!version || !sys::Rewind(old) || !ReadToEnd(old, version->size, 0, content.bytes)) return false;
+  content.version = *version;
+  since = std::move(content);
+  return true;
+}
+
+// Waits, `wait` at most, until no program holds the open file open for
+// writing (or the system cannot tell).
+bool WriterDone(const sys::Handle& file, std::chrono::milliseconds wait) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  while (sys::WritersOf(file) == WriterCheck::Held) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// The old file a replacement took the name of, looked at once more, where
+// nothing told whether a writer opened it: false when it is as it was
+// checked; otherwise `since` gets what a writer that went on writing into
+// it left there, once it has stood still a moment (a second at most) and
+// nobody holds it open for writing, or nothing when that cannot be read.
 bool WrittenSince(const sys::Handle& old, const FileVersion& checked, std::optional<FileContent>& since) {
   auto version = sys::VersionOfOpen(old);
   if (version && version->size == checked.size && version->modified == checked.modified) return false;
@@ -116,10 +139,8 @@ bool WrittenSince(const sys::Handle& old, const FileVersion& checked, std::optio
     if (now == version && i >= 12) break;
     version = now;
   }
-  FileContent content;
-  if (!version || !sys::Rewind(old) || !ReadToEnd(old, version->size, 0, content.bytes)) return true;
-  content.version = *version;
-  since = std::move(content);
+  if (!version || sys::WritersOf(old) == WriterCheck::Held) return true;
+  ReadSince(old, since);
   return true;
 }
 
@@ -240,7 +261,7 @@ Replaceability Replaceable(const std::string& path) {
 
 ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& basis,
                                    std::span<const std::string_view> parts, FileVersion* replaced,
-                                   FileContent* overtaken) {
+                                   FileContent* overtaken, std::chrono::milliseconds writerWait) {
   const auto place = sys::Locate(path, true);
   if (!place) return ReplaceOutcome::Failed;
   sys::FileInfo info;
@@ -257,8 +278,20 @@ ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& b
   // content, half-written perhaps, must not be built on.
   sys::Handle old;
   if (!StillHolds(*place, basis, sys::ReplacesOpenFiles() ? &old : nullptr)) return ReplaceOutcome::Changed;
+  // From here to the rename: a program that opens the file for writing
+  // would write into a file no longer there. The watch sees one that holds
+  // it now, or opens it before the rename; one that opens it during the
+  // rename is waited for after it.
+  std::optional<sys::WriterWatch> watch;
+  if (old) {
+    watch.emplace(old);
+    if (watch->HeldAtStart() || sys::VersionOfOpen(old) != basis.version || watch->Arrived())
+      return ReplaceOutcome::Changed;
+  }
   switch (staged.PublishOver(*place, basis.version)) {
     case sys::Publish::Done: {
+      const bool arrived = watch && watch->Arrived();
+      if (watch) watch->Release();
       if (replaced) {
         // What is there now: this run's file, unless another program was
         // quicker still, which the next replacement's checks will see.
@@ -266,7 +299,14 @@ ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& b
         *replaced = sys::Inspect(*place, now) ? now.version : FileVersion{};
       }
       std::optional<FileContent> since;
-      if (!old || !WrittenSince(old, basis.version, since)) return ReplaceOutcome::Replaced;
+      if (!old) return ReplaceOutcome::Replaced;
+      if (arrived) {
+        // It writes into the old file: once it lets go, what it wrote is read.
+        if (!WriterDone(old, writerWait) || !ReadSince(old, since)) return ReplaceOutcome::Failed;
+        if (since->bytes == basis.bytes) return ReplaceOutcome::Replaced;
+      } else if (!WrittenSince(old, basis.version, since)) {
+        return ReplaceOutcome::Replaced;
+      }
       if (!since) return ReplaceOutcome::Failed;  // the new file stands; what the writer left is unread
       if (overtaken) *overtaken = std::move(*since);
       return ReplaceOutcome::Overtaken;

@@ -75,8 +75,9 @@ std::optional<FileVersion> VersionOf(const std::string& path);
 // a piece at a time and no more than `limit` bytes in all: `take` gets each
 // piece in order, and may stop the reading by returning false. For files
 // other programs keep, which may be huge, cut short, or no file at all: a
-// folder, pipe or device of that name fails at once; nothing is ever waited
-// on; memory stays that of one piece, whatever the file's size.
+// folder, pipe or device of that name fails at once, without being opened
+// (opening one may wait, or act: rewind a tape, take a terminal); nothing is
+// ever waited on; memory stays that of one piece, whatever the file's size.
 ReadOutcome ReadFilePieces(const std::string& path, std::size_t limit,
                            const std::function<bool(std::string_view)>& take);
 
@@ -152,14 +153,21 @@ enum class ReplaceOutcome {
 // tick leaves the version as it was. A missing file, a read-only one (see
 // Replaceability), one whose owner or group could not be kept, and one that
 // is not a regular file all fail.
-// `replaced`: the version of the file once replaced. On POSIX the old file,
-// checked and still open, is looked at once more after the replacement: a
-// writer that went on writing into it is Overtaken, its content (once it has
-// stood still a moment) in `overtaken`, so that nothing it wrote is lost. (On
-// Windows a writer that holds the file keeps it from being replaced.)
+// `replaced`: the version of the file once replaced. On Linux, from the
+// last look at the file to the rename, a read lease on it (where the kernel
+// gives one) tells whether another program opened it for writing: one that
+// holds it open then is Changed (wait for it, read again); one that opened
+// it during the rename itself writes into the old file, and is waited for,
+// `writerWait` at most, then Overtaken. Elsewhere the old file, still open,
+// is looked at once more after the replacement: a writer that went on
+// writing into it is Overtaken too. `overtaken` then holds the old file's
+// last content, so that nothing it wrote is lost; Failed when it cannot be
+// read, or the writer does not let go in time. (On Windows a writer that
+// holds the file keeps it from being replaced.)
 ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& basis,
                                    std::span<const std::string_view> parts, FileVersion* replaced = nullptr,
-                                   FileContent* overtaken = nullptr);
+                                   FileContent* overtaken = nullptr,
+                                   std::chrono::milliseconds writerWait = std::chrono::seconds(3));
 
 // Makes the names that replacements gave the file `path` survive a power
 // cut. (Contents are flushed before any name points at them.)
@@ -176,14 +184,24 @@ void RemoveStaleTemporaries(const std::string& path);
 // Programs call it once at start.
 void ReportFileLimitsAsErrors();
 
-// True when another process has the file that `path` names (links
-// followed) open for writing now: a program still saving it. Windows says
-// so when a reader that denies writers is refused. Linux says so when a read
-// lease cannot be had (the kernel refuses one while anyone holds the file
-// open for writing); where leases are not for this user or file system, the
+// Whether another process has the file that `path` names (links followed)
+// open for writing now: a program still saving it.
+enum class WriterCheck {
+  Free,     // nobody does
+  Held,     // somebody does
+  Unknown,  // the system cannot tell this program: see below
+};
+// Windows says so when a reader that denies writers is refused (the look
+// is an open and a close, and it blocks another program's open for writing
+// only meanwhile); under Wine it knows only Wine's own programs, so a file
+// no Wine program holds is Unknown there. Linux says so when a read lease
+// cannot be had (the kernel refuses one while anyone holds the file open
+// for writing); where leases are not for this user or file system, the
 // processes' open files under /proc are looked at, as far as this user may
-// see them. False when nobody does, or the system cannot tell.
-bool HeldForWriting(const std::string& path);
+// see them: Unknown when it may not see every process's (root without the
+// right to look into other users' processes, a container), or there are
+// too many open files to look at in a moment.
+WriterCheck HeldForWriting(const std::string& path);
 
 // The full path of what `path` names with every link resolved; nothing when
 // it does not exist.

@@ -76,8 +76,39 @@ struct FileInfo {
 bool Inspect(const Place& place, FileInfo& info);
 
 // Opens the file for reading, with what Inspect tells of the open file.
-// An empty handle, and `missing` set when there is no such file.
-Handle OpenForReading(const Place& place, FileInfo& info, bool& missing);
+// An empty handle, and `missing` set when there is no such file. With
+// `lookFirst`, what is there is looked at before it is opened, and only a
+// regular file is (anything else: an empty handle, `info` saying what it is).
+Handle OpenForReading(const Place& place, FileInfo& info, bool& missing, bool lookFirst = false);
+
+// Whether another process holds this open file open for writing now.
+WriterCheck WritersOf(const Handle& file);
+
+// A watch on an open file, from just before a replacement until just after
+// it: whether another program opened the file for writing meanwhile. On
+// Linux a read lease, which the kernel breaks at such an open (and holds
+// the opener until it is let go: so it is held across a few system calls
+// only). Where there is none (Windows, where a writer keeps the file from
+// being replaced; a file system or user without leases), it sees nothing.
+class WriterWatch {
+ public:
+  explicit WriterWatch(const Handle& file);
+  ~WriterWatch() { Release(); }
+  WriterWatch(const WriterWatch&) = delete;
+  WriterWatch& operator=(const WriterWatch&) = delete;
+
+  // Somebody held the file open for writing when the watch began.
+  bool HeldAtStart() const { return heldAtStart_; }
+  // Somebody opened it for writing since the watch began.
+  bool Arrived() const;
+  // Lets go: an opener held meanwhile goes on.
+  void Release();
+
+ private:
+  NativeHandle file_ = kNoHandle;
+  bool leased_ = false;
+  bool heldAtStart_ = false;
+};
 
 // Whether a file this process holds open can still be replaced by a rename
 // (POSIX), so that the file replaced can be looked at afterwards. On

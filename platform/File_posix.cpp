@@ -136,14 +136,29 @@ bool Inspect(const Place& place, FileInfo& info) {
   return true;
 }
 
-Handle OpenForReading(const Place& place, FileInfo& info, bool& missing) {
+Handle OpenForReading(const Place& place, FileInfo& info, bool& missing, bool lookFirst) {
   info = {};
+  missing = false;
+  struct stat seen {};
+  if (lookFirst) {
+    if (::fstatat(place.folder.get(), place.name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0) {
+      missing = errno == ENOENT;
+      return Handle();
+    }
+    if (!S_ISREG(seen.st_mode)) {
+      Describe(seen, info);
+      return Handle();
+    }
+  }
   // Non-blocking, so that a pipe put there cannot hang the program; regular
   // files read as usual.
-  Handle file(::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  Handle file(
+      ::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
   missing = !file && errno == ENOENT;
   struct stat st {};
   if (file && ::fstat(file.get(), &st) != 0) return Handle();
+  // Something else put in its place since it was looked at is not it.
+  if (file && lookFirst && (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino)) return Handle();
   if (file) Describe(st, info);
   return file;
 }
@@ -321,31 +336,99 @@ std::optional<std::string> FinalPath(const std::string& path) {
 namespace {
 
 #ifdef __linux__
-// Whether a process this user may look at holds the file (device, inode)
-// open for writing: each open file under /proc/PID/fd is the file itself,
-// and /proc/PID/fdinfo gives the flags it was opened with.
-bool OpenForWritingInProc(dev_t device, ino_t inode) {
+// A lease that is broken while held is announced with SIGIO, whose default
+// is to end the process: the program takes none of those signals.
+void QuietLeaseSignals() {
+  static const bool quiet = [] {
+    struct sigaction now {};
+    if (::sigaction(SIGIO, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) ::signal(SIGIO, SIG_IGN);
+    return true;
+  }();
+  (void)quiet;
+}
+
+// Open files looked at under /proc before the look is given up as too long:
+// far more than a desktop has open, a few tenths of a second at most.
+constexpr std::size_t kMostOpenFiles = 20000;
+
+// Whether the process `pid` may write the file `st`, as far as its
+// /proc/PID/status (open to every user) tells: root, the file's owner, or
+// one the file's group or other bits let write.
+bool MayWrite(const std::string& pid, const struct stat& st) {
+  std::string status;
+  if (ReadFileStart("/proc/" + pid + "/status", 16384, status) != ReadOutcome::Read) return true;
+  // "Uid:" and "Gid:" give the real, effective, saved and file-system ids;
+  // "Groups:" the supplementary ones.
+  const auto numbers = [&status](std::string_view field) {
+    std::vector<unsigned long> values;
+    const auto at = status.find(std::string("\n").append(field));
+    if (at == std::string::npos) return values;
+    const char* text = status.c_str() + at + 1 + field.size();
+    for (char* end = nullptr;; text = end) {
+      const unsigned long value = std::strtoul(text, &end, 10);
+      if (end == text || *text == '\n') break;
+      values.push_back(value);
+      if (*end == '\n' || *end == '\0') break;
+    }
+    return values;
+  };
+  const auto uids = numbers("Uid:"), gids = numbers("Gid:"), groups = numbers("Groups:");
+  if (uids.size() < 4 || gids.size() < 4) return true;
+  const unsigned long uid = uids[3], gid = gids[3];  // the ids files are opened with
+  if (uid == 0 || uid == st.st_uid || (st.st_mode & S_IWOTH)) return true;
+  if (!(st.st_mode & S_IWGRP)) return false;
+  return gid == st.st_gid || std::find(groups.begin(), groups.end(), st.st_gid) != groups.end();
+}
+
+// Whether a process holds the file `st` open for writing, as /proc shows
+// this user: each open file under /proc/PID/fd is the file itself, and
+// /proc/PID/fdinfo gives the flags it was opened with. Unknown when the
+// open files of a process that may write the file are closed to this user,
+// or there are too many to look at.
+WriterCheck OpenForWritingInProc(const struct stat& file) {
+  const dev_t device = file.st_dev;
+  const ino_t inode = file.st_ino;
   DIR* processes = ::opendir("/proc");
-  if (!processes) return false;
+  if (!processes) return WriterCheck::Unknown;
   const std::string self = std::to_string(::getpid());
-  bool held = false;
-  while (!held) {
+  bool held = false, unseen = false;
+  std::size_t looked = 0;
+  // A writer seen is a writer, whoever else could not be seen.
+  while (!held && looked <= kMostOpenFiles) {
     const dirent* process = ::readdir(processes);
     if (!process) break;
     const std::string pid = process->d_name;
     if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
     const int files = ::open(("/proc/" + pid + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (files < 0) continue;  // another user's, or gone
+    if (files < 0) {
+      // Gone is gone; closed to this user, it may hold the file if it may
+      // write it.
+      unseen = errno != ENOENT && MayWrite(pid, file);
+      continue;
+    }
     DIR* list = ::fdopendir(files);
     if (!list) {
       ::close(files);
+      unseen = true;
       continue;
     }
     while (const dirent* entry = ::readdir(list)) {
+      if (entry->d_name[0] == '.') continue;
+      if (++looked > kMostOpenFiles) {
+        unseen = true;  // too many to look at in a moment
+        break;
+      }
       struct stat st {};
-      if (entry->d_name[0] == '.' || ::fstatat(files, entry->d_name, &st, 0) != 0 || st.st_dev != device ||
-          st.st_ino != inode)
+      if (::fstatat(files, entry->d_name, &st, 0) != 0) {
+        // Listed but closed to this user (root without the right to look
+        // into another user's process): it may be the file.
+        if ((errno == EACCES || errno == EPERM) && MayWrite(pid, file)) {
+          unseen = true;
+          break;
+        }
         continue;
+      }
+      if (st.st_dev != device || st.st_ino != inode) continue;
       std::string info;
       ReadFileStart("/proc/" + pid + "/fdinfo/" + entry->d_name, 4096, info);
       const std::size_t at = info.find("flags:");
@@ -359,41 +442,73 @@ bool OpenForWritingInProc(dev_t device, ino_t inode) {
     ::closedir(list);
   }
   ::closedir(processes);
-  return held;
+  return held ? WriterCheck::Held : unseen ? WriterCheck::Unknown : WriterCheck::Free;
 }
 #endif
 
 }  // namespace
 
-bool HeldForWriting(const std::string& path) {
+namespace sys {
+
+WriterCheck WritersOf(const Handle& file) {
 #ifdef __linux__
-  const auto place = sys::Locate(path, true);
-  if (!place) return false;
-  const sys::Handle file(
-      ::openat(place->folder.get(), place->name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   struct stat st {};
-  if (!file || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  // A lease that is broken while held is announced with SIGIO, whose
-  // default is to end the process; this one is let go at once, but a writer
-  // may come in between.
-  static const bool quiet = [] {
-    struct sigaction now {};
-    if (::sigaction(SIGIO, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) ::signal(SIGIO, SIG_IGN);
-    return true;
-  }();
-  (void)quiet;
+  if (!file || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return WriterCheck::Unknown;
+  QuietLeaseSignals();
+  // The kernel gives a read lease only while nobody holds the file open for
+  // writing, whoever they are; it is let go at once.
   if (::fcntl(file.get(), F_SETLEASE, F_RDLCK) == 0) {
     ::fcntl(file.get(), F_SETLEASE, F_UNLCK);
-    return false;
+    return WriterCheck::Free;
   }
-  if (errno == EAGAIN) return true;
+  if (errno == EAGAIN) return WriterCheck::Held;
   // Not the owner (root in a player's folder without CAP_LEASE, another
   // user's file), or a file system without leases (NFS, FUSE).
-  return OpenForWritingInProc(st.st_dev, st.st_ino);
+  return OpenForWritingInProc(st);
 #else
-  (void)path;
+  (void)file;
+  return WriterCheck::Unknown;
+#endif
+}
+
+WriterWatch::WriterWatch(const Handle& file) : file_(file.get()) {
+#ifdef __linux__
+  QuietLeaseSignals();
+  if (::fcntl(file_, F_SETLEASE, F_RDLCK) == 0) {
+    leased_ = true;
+  } else {
+    heldAtStart_ = errno == EAGAIN;
+  }
+#endif
+}
+
+bool WriterWatch::Arrived() const {
+#ifdef __linux__
+  // A lease being broken reports the type it is to become (none, for a
+  // writer), until it is let go.
+  return leased_ && ::fcntl(file_, F_GETLEASE) != F_RDLCK;
+#else
   return false;
 #endif
+}
+
+void WriterWatch::Release() {
+#ifdef __linux__
+  if (leased_) ::fcntl(file_, F_SETLEASE, F_UNLCK);
+#endif
+  leased_ = false;
+}
+
+}  // namespace sys
+
+WriterCheck HeldForWriting(const std::string& path) {
+  const auto place = sys::Locate(path, true);
+  if (!place) return WriterCheck::Free;
+  sys::FileInfo info;
+  bool missing = false;
+  const sys::Handle file = sys::OpenForReading(*place, info, missing, true);
+  if (!file) return WriterCheck::Free;
+  return sys::WritersOf(file);
 }
 
 std::optional<std::string> ResolvedPath(const std::string& path) { return sys::FinalPath(path); }

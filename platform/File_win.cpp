@@ -109,15 +109,36 @@ bool Inspect(const Place& place, FileInfo& info) {
   return true;
 }
 
-Handle OpenForReading(const Place& place, FileInfo& info, bool& missing) {
+Handle OpenForReading(const Place& place, FileInfo& info, bool& missing, bool lookFirst) {
   info = {};
-  Handle file = Open(Widen(place.name), GENERIC_READ, OPEN_EXISTING);
+  missing = false;
+  const std::wstring path = Widen(place.name);
+  if (lookFirst) {
+    // A folder is not opened; a device (a name such as CON) is told by its
+    // attributes, which a file on a disk has.
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      missing = IsMissing(::GetLastError());
+      return Handle();
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return Handle();
+  }
+  Handle file = Open(path, GENERIC_READ, OPEN_EXISTING);
   missing = !file && IsMissing(::GetLastError());
   BY_HANDLE_FILE_INFORMATION data;
   if (file && !::GetFileInformationByHandle(Raw(file), &data)) return Handle();
+  if (file && lookFirst && ::GetFileType(Raw(file)) != FILE_TYPE_DISK) return Handle();
   if (file) Describe(data, ReparseTagOf(Raw(file)), info);
   return file;
 }
+
+// Windows gives no lease: a writer that holds the file keeps it from being
+// replaced instead, and the check before a basis is HeldForWriting's.
+WriterCheck WritersOf(const Handle&) { return WriterCheck::Unknown; }
+
+WriterWatch::WriterWatch(const Handle& file) : file_(file.get()) {}
+bool WriterWatch::Arrived() const { return false; }
+void WriterWatch::Release() { leased_ = false; }
 
 bool ReplacesOpenFiles() { return false; }
 
@@ -300,14 +321,31 @@ std::optional<std::string> FinalPath(const std::string& path) {
 
 }  // namespace sys
 
-bool HeldForWriting(const std::string& path) {
+namespace {
+
+// Wine: its share modes know only its own programs' handles, not a Linux
+// program's beside it.
+bool UnderWine() {
+  static const bool wine = [] {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  }();
+  return wine;
+}
+
+}  // namespace
+
+WriterCheck HeldForWriting(const std::string& path) {
   // A reader that lets others read but not write is refused while any
-  // handle with write access is open: the way Windows keeps them apart.
+  // handle with write access is open: the way Windows keeps them apart. The
+  // handle is closed at once: meanwhile another program's open for writing
+  // would be refused.
   HANDLE handle = ::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;
+  if (handle == INVALID_HANDLE_VALUE)
+    return ::GetLastError() == ERROR_SHARING_VIOLATION ? WriterCheck::Held : WriterCheck::Free;
   ::CloseHandle(handle);
-  return false;
+  return UnderWine() ? WriterCheck::Unknown : WriterCheck::Free;
 }
 
 std::optional<std::string> ResolvedPath(const std::string& path) {

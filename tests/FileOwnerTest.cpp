@@ -4,6 +4,8 @@
 // and another user's program holding the file open is seen.
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <signal.h>
@@ -200,11 +202,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayersLinkFollowedByRoot,
                                            PlayersLinkCase{"ToThePlayersOwnFile", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Where the kernel gives no lease (a file of another user's, for a user
-// without the right to lease it), the processes' open files tell: one of
-// this user's holding the file open for writing is seen, one reading it is
-// not, and none once it has let go.
-TEST(HeldForWriting, IsToldByOpenFilesWhereNoLeaseIsGiven) {
+// Takes the capabilities named away from this process, for good.
+bool DropCapabilities(std::initializer_list<int> capabilities) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  for (const int capability : capabilities)
+    for (auto* set : {&data[capability / 32].effective, &data[capability / 32].permitted})
+      *set &= ~(1u << (capability % 32));
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+struct HolderCase {
+  const char* name;
+  int flags;            // the holder's open
+  bool mayLookInto;     // the checker may look into other users' processes
+  platform::WriterCheck expected;
+};
+
+void PrintTo(const HolderCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldForWriting : public ::testing::TestWithParam<HolderCase> {};
+
+// Where the kernel gives no lease (root without the right to lease a file
+// it does not own, as in a container), the processes' open files tell: a
+// program of another user's that holds the file open for writing, in any
+// way, is seen, one that reads it is not, and none once it has let go.
+// Without the right to look into other users' processes either, nothing can
+// be told: the check says so rather than "free".
+TEST_P(HeldForWriting, IsToldByOpenFilesWhereNoLeaseIsGiven) {
+  const HolderCase& c = GetParam();
   if (!IsRoot()) GTEST_SKIP() << "needs root, and two other users";
   ScratchFolder folder;
   fs::permissions(folder.path(), fs::perms::all);
@@ -213,34 +240,49 @@ TEST(HeldForWriting, IsToldByOpenFilesWhereNoLeaseIsGiven) {
   fs::permissions(file, fs::perms::all);
   ASSERT_EQ(::chown(file.c_str(), kSomeoneElse, kSomeoneElse), 0);
 
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(1);
+    const int fd = ::open(file.c_str(), c.flags);
+    (void)!::write(ready[1], "x", 1);
+    ::pause();
+    ::_exit(fd >= 0 ? 0 : 1);
+  }
+  char byte;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   const int status = InChild([&] {
-    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 10;
-    // As a program the user started would be: its open files its own to see
-    // (a change of user leaves a process undumpable, /proc closed to it).
-    ::prctl(PR_SET_DUMPABLE, 1);
-    int ready[2];
-    if (::pipe(ready) != 0) return 11;
-    int result = 0;
-    for (const int flags : {O_WRONLY, O_RDONLY}) {
-      const pid_t holder = ::fork();
-      if (holder == 0) {
-        const int fd = ::open(file.c_str(), flags);
-        (void)!::write(ready[1], "x", 1);
-        ::pause();
-        ::_exit(fd >= 0 ? 0 : 1);
-      }
-      char byte;
-      if (::read(ready[0], &byte, 1) != 1) return 12;
-      if (platform::HeldForWriting(file.string()) != (flags == O_WRONLY)) result = flags == O_WRONLY ? 13 : 14;
-      ::kill(holder, SIGKILL);
-      ::waitpid(holder, nullptr, 0);
-      if (platform::HeldForWriting(file.string())) result = 15;
-    }
-    return result;
+    if (!DropCapabilities({CAP_LEASE})) return 10;
+    if (!c.mayLookInto && !DropCapabilities({CAP_SYS_PTRACE})) return 11;
+    // Where some process is closed even to root (a sandbox's own), "free"
+    // can only be told as "cannot tell".
+    const platform::WriterCheck check = platform::HeldForWriting(file.string());
+    if (check != c.expected && !(c.expected == platform::WriterCheck::Free && check == platform::WriterCheck::Unknown))
+      return 12;
+    return 0;
   });
-
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
   EXPECT_EQ(status, 0);
+  if (c.mayLookInto) {
+    const int after = InChild([&] {
+      if (!DropCapabilities({CAP_LEASE})) return 10;
+      return platform::HeldForWriting(file.string()) != platform::WriterCheck::Held ? 0 : 13;
+    });
+    EXPECT_EQ(after, 0) << "still held once the holder let go";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, HeldForWriting,
+    ::testing::Values(HolderCase{"WriteOnly", O_WRONLY, true, platform::WriterCheck::Held},
+                      HolderCase{"ReadWrite", O_RDWR, true, platform::WriterCheck::Held},
+                      HolderCase{"Appending", O_WRONLY | O_APPEND, true, platform::WriterCheck::Held},
+                      HolderCase{"ReadOnly", O_RDONLY, true, platform::WriterCheck::Free},
+                      HolderCase{"WriterUnseenInAContainer", O_WRONLY, false, platform::WriterCheck::Unknown},
+                      HolderCase{"ReaderUnseenInAContainer", O_RDONLY, false, platform::WriterCheck::Unknown}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The program says the file is not there (it is not: only a link to it);
 // the writer, given it anyway, refuses it as a write error.

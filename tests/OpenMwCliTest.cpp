@@ -321,10 +321,30 @@ TEST_P(UndoWithACutBackup, IsRefusedSayingWhereItStops) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UndoWithACutBackup,
-    ::testing::Values(CutBackupCase{"AtALineEndInsideASection", "Subtitles=1", 0, "le falta el final de la sección [Game]"},
+    ::testing::Values(CutBackupCase{"AtALineEndAmongTheTexts", "AnswerTwo=", 0,
+                                    "le falta el final de la sección [Question 1]"},
                       CutBackupCase{"InsideAValue", "Subtitles=1", 10, "termina a mitad de una línea"},
                       CutBackupCase{"InsideOneOfTheTexts", "AnswerTwo=", 14, "termina a mitad de una línea"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A configuration imported from the game's file holds all 60 texts: a
+// backup that holds some of them is a copy cut short, and undoing with it
+// would remove the rest. It is refused, nothing written.
+TEST(Undo, ACutBackupOfTheConfigurationIsRefused) {
+  ScratchFolder folder;
+  const std::string original = Fixture("openmw.cfg");
+  const std::string translated = Fixture("openmw.translated.cfg");
+  WriteBytes(folder / kConfig, translated);
+  const std::string half = original.substr(0, original.find("fallback=Question_6_Question"));
+  WriteBytes(folder / (kConfig + ".bak"), half);
+
+  const auto run = RunProcess(test::CliProgram(), {"--undo", "--openmw=" + kConfig}, folder.path());
+
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "\"openmw.cfg.bak\" no es una copia entera: le faltan 40 de los 60 textos, como un archivo "
+                     "guardado a medias; no se ha cambiado nada\n");
+  EXPECT_TRUE(ReadBytes(folder / kConfig) == translated);
+}
 
 // A file that held none of the texts (their sections were added at its end)
 // comes back byte for byte, however it ends.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "support/TestFiles.h"
@@ -111,6 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
                     });
                   },
                   true, "[A]\r\nx=2\r\nk=new\r\n; the rest of the file\r\n"},
+        // A program that opens the file once the run has looked, and saves
+        // through that descriptor a moment later, while the run replaces
+        // the file: the run waits for it, and its save is in the file.
+        OtherCase{"OpensAfterTheLookAndSavesLater",
+                  [](const fs::path& file, int call, std::thread& later) {
+                    if (call != 1) return;
+                    auto out = std::make_shared<std::ofstream>(file, std::ios::binary | std::ios::app);
+                    later = std::thread([out] {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                      *out << "z=9\r\n";
+                      out->close();
+                    });
+                  },
+                  true, "[A]\r\nx=1\r\nk=new\r\n; the rest of the file\r\nz=9\r\n"},
         // What stands still is less than half the file first read: not the
         // file this run began with, and never built on; it is left as it is.
         OtherCase{"LeftMuchSmaller",

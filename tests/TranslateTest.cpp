@@ -79,6 +79,7 @@ TEST(Messages, EveryMessageFillsWhole) {
       messages::BackupCut("b", "w"),
       std::string(messages::kCutInALine),
       messages::CutInSection("s"),
+      messages::MissingTexts(32),
       messages::OpenMwConfigNotFound({"p", "q"}),
       std::string(messages::kCliUsage),
       std::string(messages::kCliHelp),

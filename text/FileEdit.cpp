@@ -14,6 +14,7 @@ constexpr int kAttempts = 5;
 // How long a file that never stands still is watched before giving up.
 constexpr std::chrono::seconds kNeverStill{3};
 constexpr std::chrono::milliseconds kPoll{20};
+constexpr std::chrono::milliseconds kHeldPoll{100};
 // Room kept after the content for what the edits add (the 60 texts, their
 // keys and sections come to about 12 KB), so that the one copy in memory
 // need not move.
@@ -22,6 +23,9 @@ constexpr std::size_t kSpare = 16 * 1024;
 // How long a basis must have stood still, and how long an empty file is
 // waited for.
 constexpr std::chrono::milliseconds kSettle{250};
+// How much longer where the system cannot tell whether a program holds the
+// file open for writing.
+constexpr std::chrono::milliseconds kUnseenSettle{2000};
 constexpr std::chrono::milliseconds kEmptyWait{1000};
 
 // How long a version must have stood still: a quarter of a second, and the
@@ -49,6 +53,7 @@ EditedFile::Opened EditedFile::ReadBasis() {
   const auto start = Clock::now();
   std::optional<Clock::time_point> emptySince;  // empty at every read since then
   bool held = false;                            // another program had it open for writing
+  bool unseen = false;                          // the system could not tell whether one had
   for (;;) {
     platform::FileContent file;
     switch (platform::ReadWholeFile(path_, file, kSpare)) {
@@ -62,8 +67,9 @@ EditedFile::Opened EditedFile::ReadBasis() {
     // Watch this version until it has stood still long enough: by its time
     // (a file written a while ago) or by watching it (a time that cannot be
     // trusted, in the future say), and until nobody holds it open for
-    // writing. An empty file that may not be empty is waited for until it
-    // fills, for a moment.
+    // writing. Where the system cannot tell who holds it, the time alone
+    // guards, for longer. An empty file that may not be empty is waited for
+    // until it fills, for a moment.
     const auto seen = Clock::now();
     const bool empty = file.bytes.empty() && !mayBeEmpty_;
     if (!empty) {
@@ -74,20 +80,27 @@ EditedFile::Opened EditedFile::ReadBasis() {
     for (;;) {
       const auto now = Clock::now();
       if (empty && now - *emptySince >= kEmptyWait) return Opened::Empty;
-      const auto settle = SettleTime(file.version.modified);
+      const auto settle = SettleTime(file.version.modified) + (unseen ? kUnseenSettle : std::chrono::milliseconds(0));
       const auto age = platform::Age(file.version.modified);
       if (!empty && ((age && *age >= settle) || now - seen >= settle)) {
-        held = platform::HeldForWriting(path_);
+        const platform::WriterCheck check = platform::HeldForWriting(path_);
+        if (check == platform::WriterCheck::Unknown && !unseen) {
+          unseen = true;
+          continue;
+        }
+        held = check == platform::WriterCheck::Held;
         if (!held) {
           basis_ = std::move(file);
           return Opened::Ready;
         }
         if (now - start >= writerWait_) return Opened::Busy;
         if (waiting_) waiting_();
-      } else if (now - start >= (held ? writerWait_ : kNeverStill)) {
+      } else if (now - start >= (held ? writerWait_ : settle + kNeverStill)) {
         return held ? Opened::Busy : Opened::Failed;
       }
-      std::this_thread::sleep_for(kPoll);
+      // While a writer holds it, looked at less often: on Windows each look
+      // keeps the writer from opening it, for a moment.
+      std::this_thread::sleep_for(held ? kHeldPoll : kPoll);
       if (platform::VersionOf(path_) != file.version) break;  // changed again: read it again
     }
   }
@@ -135,6 +148,7 @@ platform::CopyOutcome EditedFile::Backup(const std::string& to) {
 bool EditedFile::Edit(const EditPlanner& plan) {
   try {
     if (!open_ && Open() != Opened::Ready) return false;
+    bool backupLost = false;  // a backup of a writer's half could not be made its whole file
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       const std::string_view content = basis_.bytes;
       const std::optional<std::vector<TextEdit>> edits = plan(content);
@@ -157,7 +171,7 @@ bool EditedFile::Edit(const EditPlanner& plan) {
       // program's writing was found in the file this run replaced, this
       // run's own content, which the edit planned on theirs replaces.
       const platform::FileContent& check = onDisk_ ? *onDisk_ : basis_;
-      switch (platform::ReplaceFileContents(path_, check, parts, &replaced, &overtaken)) {
+      switch (platform::ReplaceFileContents(path_, check, parts, &replaced, &overtaken, writerWait_)) {
         case platform::ReplaceOutcome::Replaced:
           // What was published is the next basis; one edit is made in place.
           if (edits->size() == 1) {
@@ -169,20 +183,28 @@ bool EditedFile::Edit(const EditPlanner& plan) {
           basis_.version = replaced;
           onDisk_.reset();
           backup_.reset();
-          return true;
+          return !backupLost;
         case platform::ReplaceOutcome::Overtaken: {
-          // Another program went on writing into the file this run read:
-          // the edit is made again on what it wrote, over this run's own
-          // file. A backup made of the first basis was of its half-written
-          // file: it becomes what it wrote.
+          // Another program went on writing into the file this run read,
+          // and has let go of it since: the edit is made again on what it
+          // wrote, over this run's own file. Never on a save that is not the
+          // kind of content edited, or much smaller than the file this run
+          // began with (a save that stalled half-way): the edit fails then,
+          // with this run's own whole file in place.
           platform::FileContent published{text::ApplyEdits(content, *edits), replaced};
+          if ((acceptable_ && !acceptable_(overtaken.bytes)) || overtaken.bytes.size() < firstSize_ / 2) return false;
+          // A backup made of the first basis was of its half-written file:
+          // it becomes what it wrote, but never something smaller than it
+          // holds. One that cannot be rewritten fails the edit, once the
+          // writer's work is safe in the file.
           if (backup_) {
             platform::FileContent made{basis_.bytes, backup_->version};
             const std::string_view whole[] = {overtaken.bytes};
-            platform::ReplaceFileContents(backup_->path, made, whole);
+            if (overtaken.bytes.size() >= made.bytes.size() &&
+                platform::ReplaceFileContents(backup_->path, made, whole) != platform::ReplaceOutcome::Replaced)
+              backupLost = true;
             backup_.reset();
           }
-          if (acceptable_ && !acceptable_(overtaken.bytes)) return false;
           basis_ = std::move(overtaken);
           onDisk_ = std::move(published);
           continue;

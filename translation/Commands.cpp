@@ -115,6 +115,9 @@ namespace {
 struct OpenMwUndo {
   std::vector<FallbackSetting> settings;
   int texts = 0;
+  // A configuration imported from the game's file holds all 60 or none: a
+  // backup with some of them is a copy cut short, and how many it lacks.
+  int missing = 0;
 };
 
 OpenMwUndo PlanOpenMwUndo(std::string_view backup, std::string_view current) {
@@ -125,8 +128,10 @@ OpenMwUndo PlanOpenMwUndo(std::string_view backup, std::string_view current) {
   OpenMwUndo plan;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     plan.texts += values[i] != now[i];
+    plan.missing += !values[i];
     plan.settings.emplace_back(keys[i], values[i] ? std::optional<std::string>(*values[i]) : std::nullopt);
   }
+  if (plan.missing == static_cast<int>(keys.size())) plan.missing = 0;
   return plan;
 }
 
@@ -143,6 +148,8 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
     EditedFile file(configPath, IsText, true);
     OpenForEditing(file, configPath, display);
     const OpenMwUndo plan = PlanOpenMwUndo(*backup, file.Content());
+    if (plan.missing > 0)
+      return {CommandOutcome::NoBackup, messages::BackupCut(backupPath, messages::MissingTexts(plan.missing))};
     WriteFallbacks(file, plan.settings);
     return {CommandOutcome::Done, messages::Restored(configPath, backupPath, plan.texts)};
   });
@@ -176,7 +183,8 @@ bool OpenMwConfigUndoable(const std::string& configPath) {
   const std::optional<std::string> backup = ReadIfThere(backupPath);
   const std::optional<std::string> current = ReadIfThere(configPath);
   if (!backup || !current || !IsText(*backup) || !IsText(*current)) return false;
-  return PlanOpenMwUndo(*backup, *current).texts > 0;
+  const OpenMwUndo plan = PlanOpenMwUndo(*backup, *current);
+  return plan.missing == 0 && plan.texts > 0;
 }
 
 }  // namespace velthane

@@ -32,7 +32,10 @@ struct OwnLine {
 class OwnLines {
  public:
   // From `from`, the start of a line that opens a section (or 0).
-  OwnLines(std::string_view content, std::size_t from) : content_(content), at_(from) {}
+  // From `from`, the start of a line that opens a section, or 0: the
+  // content's start, after a byte-order mark, which is no part of a line.
+  OwnLines(std::string_view content, std::size_t from)
+      : content_(content), at_(from == 0 ? text::BodyStart(content) : from) {}
 
   bool Next(OwnLine& own) {
     while (at_ < content_.size()) {
@@ -103,8 +106,10 @@ struct Comparison {
 };
 
 // The backup's own lines against the file's, in one walk of each. A backup
-// whose own lines are the first of the file's is cut where it stops short
-// of it: inside a line, or inside a section the file goes on with.
+// whose own lines are the first of the file's, and whose last line is cut
+// short of the file's, is cut inside that line. (One that stops at a line
+// end cannot be told from a whole one the player added lines after, and
+// both undo key by key alone, which keeps what follows.)
 Comparison Compare(std::string_view backup, std::string_view current) {
   const std::size_t start = CommonStart(backup, current);
   OwnLines b(backup, start), c(current, start);
@@ -125,20 +130,46 @@ Comparison Compare(std::string_view backup, std::string_view current) {
     return result;
   }
   result.same = allSame && !more && SameLine(last, there);
-  if (!allSame || last.section != there.section) return result;
-  const bool endsInLine = backup.back() != '\n' && backup.back() != '\r';
-  if (last.text != there.text) {
-    if (!last.ended && there.text.size() > last.text.size() && there.text.starts_with(last.text))
-      result.cut = std::string(messages::kCutInALine);
-    return result;
-  }
-  if (!more) return result;
-  if (endsInLine) {
+  if (allSame && last.section == there.section && !last.ended && last.text != there.text &&
+      there.text.size() > last.text.size() && there.text.starts_with(last.text))
     result.cut = std::string(messages::kCutInALine);
-  } else if (next.section == last.section) {
-    result.cut = messages::CutInSection(last.section);
-  }
   return result;
+}
+
+// Where a cut shows in the table's own rows: a backup whose last section is
+// one of the table's and lacks some of its keys stops inside it (a game's
+// file has every key of each of those sections, and a cut takes what
+// follows it), or inside the row it ends with, when it ends without a line
+// end there.
+std::optional<std::string> CutInTheTable(std::string_view backup, const TableInIni& table) {
+  // The last section line, found from the end back: each '[' that starts
+  // its line is looked at once.
+  std::string_view lastName;
+  const std::size_t body = text::BodyStart(backup);
+  for (std::size_t at = backup.size(); at > body;) {
+    const auto bracket = backup.rfind('[', at - 1);
+    if (bracket == std::string_view::npos || bracket < body) break;
+    at = bracket;
+    std::size_t begin = bracket;
+    while (begin > body && (backup[begin - 1] == ' ' || backup[begin - 1] == '\t')) --begin;
+    if (begin > body && !ini::StartsLine(backup, begin)) continue;
+    if (ini::SectionName(ini::GameLineAt(backup, begin).text, lastName)) break;
+  }
+  std::size_t last = table.names.size();
+  for (std::size_t i = 0; i < table.names.size(); ++i)
+    if (text::SameName(table.names[i], lastName)) last = i;
+  // Only the first section of a name is the game's: a later one of the
+  // name at the end is not it.
+  if (last == table.names.size() || !table.sections[last] ||
+      table.sections[last]->data() + table.sections[last]->size() != backup.data() + backup.size())
+    return std::nullopt;
+  const auto newline = backup.rfind('\n');
+  const text::Line lastLine = ini::GameLineAt(backup, newline == std::string_view::npos ? body : newline + 1);
+  const bool endsInLine = backup.back() != '\n' && backup.back() != '\r';
+  if (endsInLine && ini::KeyOf(lastLine.text)) return std::string(messages::kCutInALine);
+  for (std::size_t i = 0; i < table.values.size(); ++i)
+    if (table.sectionOf[i] == last && !table.values[i]) return messages::CutInSection(table.names[last]);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -148,33 +179,29 @@ bool SameOwnLines(std::string_view a, std::string_view b) { return Compare(a, b)
 IniUndo PlanIniUndo(std::string_view backup, std::string_view current) {
   IniUndo plan;
   if (backup.empty() || !IsSingleByteText(backup)) return plan;
-  Comparison compared = Compare(backup, current);
-  if (compared.cut) {
+  const TableInIni before = FindTable(backup);
+  std::optional<std::string> cut = CutInTheTable(backup, before);
+  Comparison compared;
+  if (!cut) {
+    compared = Compare(backup, current);
+    cut = std::move(compared.cut);
+  }
+  if (cut) {
     plan.kind = IniUndo::Kind::Cut;
-    plan.cut = std::move(*compared.cut);
+    plan.cut = std::move(*cut);
     return plan;
   }
   const bool whole = compared.same;
   bool holdsAny = false;
-  // The table's sections found in one walk of each file (the rows come a
-  // section at a time), each key then looked for only in its section.
-  std::vector<std::string_view> sections;
-  for (const TranslationRow& row : TranslationTable())
-    if (sections.empty() || sections.back() != row.section) sections.push_back(row.section);
-  const auto backupSections = IniSectionTexts(backup, sections);
-  const auto currentSections = IniSectionTexts(current, sections);
-  std::size_t at = 0;
-  std::optional<std::string_view> before, now;
-  for (const TranslationRow& row : TranslationTable()) {
-    if (row.section != sections[at]) ++at;
-    before = backupSections[at];
-    now = currentSections[at];
+  const TableInIni now = FindTable(current);
+  const std::span<const TranslationRow> rows = TranslationTable();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const bool sectionThere = before.sections[before.sectionOf[i]].has_value();
     // A key of a section the backup lacks goes only with the whole backup.
-    if (!before && !whole) continue;
-    const auto was = before ? FindIniValue(*before, row.section, row.key) : std::nullopt;
-    holdsAny = holdsAny || was.has_value();
-    if (before) plan.keys.push_back({&row, was});
-    if (was != (now ? FindIniValue(*now, row.section, row.key) : std::nullopt)) ++plan.texts;
+    if (!sectionThere && !whole) continue;
+    holdsAny = holdsAny || before.values[i].has_value();
+    if (sectionThere) plan.keys.push_back({&rows[i], before.values[i]});
+    if (before.values[i] != now.values[i]) ++plan.texts;
   }
   if (!holdsAny && !whole) {
     plan.texts = 0;

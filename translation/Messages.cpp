@@ -108,6 +108,10 @@ std::string CutInSection(std::string_view section) {
   return Fill<"section">("le falta el final de la sección [{section}]", {section});
 }
 
+std::string MissingTexts(int missing) {
+  return Fill<"missing">("le faltan {missing} de los 60 textos", {std::to_string(missing)});
+}
+
 std::string OpenMwConfigNotFound(const std::vector<std::string>& places) {
   std::string list;
   for (std::size_t i = 0; i < places.size(); ++i) list.append(i ? ", \"" : " \"").append(places[i]).append("\"");

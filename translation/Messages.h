@@ -118,6 +118,8 @@ std::string Restored(std::string_view file, std::string_view backup, int texts);
 std::string BackupCut(std::string_view backup, std::string_view where);
 inline constexpr std::string_view kCutInALine = "termina a mitad de una línea";
 std::string CutInSection(std::string_view section);
+// An openmw.cfg's backup that holds some of the 60 texts, not all.
+std::string MissingTexts(int missing);
 // The user's openmw.cfg is at none of `places`.
 std::string OpenMwConfigNotFound(const std::vector<std::string>& places);
 

@@ -1,5 +1,6 @@
 #include "translation/TranslationTable.h"
 
+#include "text/IniEdit.h"
 #include "text/Utf8.h"
 #include "translation/Cp1252.h"
 
@@ -150,6 +151,28 @@ static_assert(std::size(kRows) == 60);
 }  // namespace
 
 std::span<const TranslationRow> TranslationTable() { return kRows; }
+
+TableInIni FindTable(std::string_view iniContent) {
+  TableInIni found;
+  for (const TranslationRow& row : TranslationTable()) {
+    if (found.names.empty() || found.names.back() != row.section) found.names.push_back(row.section);
+    found.sectionOf.push_back(found.names.size() - 1);
+  }
+  found.sections = IniSectionTexts(iniContent, found.names);
+  const std::span<const TranslationRow> rows = TranslationTable();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& section = found.sections[found.sectionOf[i]];
+    found.values.push_back(section ? FindIniValue(*section, rows[i].section, rows[i].key) : std::nullopt);
+  }
+  return found;
+}
+
+bool TableInIni::HoldsEveryText() const {
+  const std::span<const TranslationRow> rows = TranslationTable();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (values[i] != rows[i].value) return false;
+  return true;
+}
 
 std::string Utf8(const TranslationRow& row) {
   std::string utf8;

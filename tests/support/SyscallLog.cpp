@@ -7,11 +7,13 @@
 // (O_TMPFILE), as file systems such as FAT do. With VELTHANE_NFS_FOLDER set
 // to a folder, everything below it reports itself as on an NFS mount. With
 // VELTHANE_WRITE_INTO_REPLACED set to a text, the first rename over an
-// existing file plays another program that kept that file open and goes on
-// writing into it: the text is appended to the file it replaces, just after.
+// existing file plays another program that opens that file just before and
+// writes into it: the text is appended to the file it replaces, as soon as
+// that program's open goes through.
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -61,19 +63,47 @@ extern "C" int linkat(int oldFolder, const char* oldPath, int newFolder, const c
   return result;
 }
 
+namespace {
+
+// The other program of VELTHANE_WRITE_INTO_REPLACED: it opens the file that
+// is about to be replaced (held up meanwhile by a lease on it, if the run
+// holds one) and writes into it.
+struct Writer {
+  int folder;
+  std::string name;
+  std::string text;
+};
+
+void* WriteInto(void* argument) {
+  const Writer* writer = static_cast<Writer*>(argument);
+  const int fd = Next<int (*)(int, const char*, int, ...)>("openat")(writer->folder, writer->name.c_str(),
+                                                                     O_WRONLY | O_APPEND);
+  if (fd >= 0) {
+    (void)!::write(fd, writer->text.data(), writer->text.size());
+    ::close(fd);
+  }
+  delete writer;
+  return nullptr;
+}
+
+}  // namespace
+
 extern "C" int renameat(int oldFolder, const char* oldPath, int newFolder, const char* newPath) {
   static bool wroteInto = false;
   const char* text = std::getenv("VELTHANE_WRITE_INTO_REPLACED");
-  const int replaced =
-      text && !wroteInto ? Next<int (*)(int, const char*, int, ...)>("openat")(newFolder, newPath, O_WRONLY | O_APPEND)
-                         : -1;
+  struct stat st {};
+  if (text && !wroteInto && ::fstatat(newFolder, newPath, &st, 0) == 0) {
+    wroteInto = true;
+    // Another thread, as another program: an open held up by this
+    // process's own lease would wait for it forever.
+    pthread_t thread;
+    if (::pthread_create(&thread, nullptr, WriteInto, new Writer{newFolder, newPath, text}) == 0) {
+      ::pthread_detach(thread);
+      ::usleep(100 * 1000);  // its open finds the old file, and waits there or writes at once
+    }
+  }
   const int result = Next<int (*)(int, const char*, int, const char*)>("renameat")(oldFolder, oldPath, newFolder,
                                                                                    newPath);
-  if (replaced >= 0) {
-    wroteInto = true;
-    if (result == 0) (void)!::write(replaced, text, std::strlen(text));
-    ::close(replaced);
-  }
   if (result == 0) Log("rename " + LastPart(newPath));
   return result;
 }
