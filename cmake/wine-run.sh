@@ -10,6 +10,10 @@
 set -uo pipefail
 [ "${1:-}" = --can-run ] && exit 0
 export WINEPREFIX="${VELTHANE_WINEPREFIX:-${TMPDIR:-/tmp}/velthane-wine-$(id -u)}"
+# Wine links the prefix's Documents, Desktop and the like to the home
+# folder: a home of the prefix's own, never the user's.
+export HOME="$WINEPREFIX.home" XDG_CONFIG_HOME="$WINEPREFIX.home/.config" XDG_DATA_HOME="$WINEPREFIX.home/.local/share"
+mkdir -p "$HOME"
 [ "${1:-}" = --prefix ] && { echo "$WINEPREFIX"; exit 0; }
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

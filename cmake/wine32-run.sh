@@ -40,6 +40,10 @@ fi
 [ "${1:-}" = --can-run ] && exit 0
 
 export WINEPREFIX="${VELTHANE_WINE32PREFIX:-${TMPDIR:-/tmp}/velthane-wine32-$(id -u)}"
+# Wine links the prefix's Documents, Desktop and the like to the home
+# folder: a home of the prefix's own, never the user's.
+export HOME="$WINEPREFIX.home" XDG_CONFIG_HOME="$WINEPREFIX.home/.config" XDG_DATA_HOME="$WINEPREFIX.home/.local/share"
+mkdir -p "$HOME"
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

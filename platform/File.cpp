@@ -90,16 +90,21 @@ bool StillHolds(const sys::Place& place, const FileContent& basis, sys::Handle* 
   if (kept) *kept = std::move(file);
   const sys::Handle& open = kept ? *kept : file;
   if (!open || info.version != basis.version) return false;
-  char chunk[65536];
-  std::size_t done = 0;
-  for (;;) {
-    const std::ptrdiff_t got = sys::ReadSome(open, chunk, sizeof chunk);
-    if (got < 0) return false;
-    if (got == 0) return done == basis.bytes.size();
-    const std::string_view read(chunk, static_cast<std::size_t>(got));
+  // One buffer for the thread, for every look: a few reads a file, and no
+  // memory touched anew each time.
+  constexpr std::size_t kChunk = 256 * 1024;
+  thread_local const std::unique_ptr<char[]> chunk(new (std::nothrow) char[kChunk]);
+  if (!chunk) return false;
+  // As long as the version says, which is as long as the basis: a file that
+  // grows after this look is a new version, which the rename's look sees.
+  for (std::size_t done = 0; done < basis.bytes.size();) {
+    const std::ptrdiff_t got = sys::ReadSome(open, chunk.get(), std::min(kChunk, basis.bytes.size() - done));
+    if (got <= 0) return false;
+    const std::string_view read(chunk.get(), static_cast<std::size_t>(got));
     if (basis.bytes.compare(done, read.size(), read) != 0) return false;
     done += read.size();
   }
+  return true;
 }
 
 // The open file read again from its start.
@@ -159,7 +164,7 @@ ReadOutcome ReadFilePieces(const std::string& path, std::size_t limit,
   if (!place) return ReadOutcome::Failed;
   sys::FileInfo info;
   bool missing = false;
-  const sys::Handle file = sys::OpenForReading(*place, info, missing);
+  const sys::Handle file = sys::OpenForReading(*place, info, missing, true);
   if (!file) return missing ? ReadOutcome::Missing : ReadOutcome::Failed;
   if (!info.regular) return ReadOutcome::Failed;
   // One buffer for every piece, touched only as far as the file fills it: a
@@ -192,6 +197,11 @@ ReadOutcome ReadFileStart(const std::string& path, std::size_t limit, std::strin
   }
 }
 
+bool Holds(const std::string& path, const FileContent& content) {
+  const auto place = sys::Locate(path, true);
+  return place && StillHolds(*place, content);
+}
+
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
   const auto place = sys::Locate(path, true);
   sys::FileInfo info;
@@ -214,7 +224,7 @@ CopyOutcome Copy(const FileContent& content, const std::string& from, const std:
 
   sys::FileInfo info;
   if (!sys::Inspect(*source, info) || !info.regular) return CopyOutcome::Failed;
-  sys::StagedFile staged(*target);
+  sys::StagedFile staged(*target, info.mode);
   // The player who owns the file can read the copy back even when the copy
   // was made by someone else (root, say).
   if (!staged.ok() || !staged.Write(content.bytes) || !staged.TakeMetadataOf(info, false) || !staged.Sync())
@@ -269,7 +279,7 @@ ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& b
     return ReplaceOutcome::Failed;
   if (info.version != basis.version) return ReplaceOutcome::Changed;
 
-  sys::StagedFile staged(*place);
+  sys::StagedFile staged(*place, info.mode);
   if (!staged.ok()) return ReplaceOutcome::Failed;
   for (const std::string_view part : parts)
     if (!staged.Write(part)) return ReplaceOutcome::Failed;
@@ -280,23 +290,24 @@ ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& b
   if (!StillHolds(*place, basis, sys::ReplacesOpenFiles() ? &old : nullptr)) return ReplaceOutcome::Changed;
   // From here to the rename: a program that opens the file for writing
   // would write into a file no longer there. The watch sees one that holds
-  // it now, or opens it before the rename; one that opens it during the
-  // rename is waited for after it.
+  // it now (the file is read again once it lets go); one that opens it
+  // before or during the rename writes into the old file, and is waited for
+  // after it.
   std::optional<sys::WriterWatch> watch;
   if (old) {
     watch.emplace(old);
-    if (watch->HeldAtStart() || sys::VersionOfOpen(old) != basis.version || watch->Arrived())
-      return ReplaceOutcome::Changed;
+    if (watch->HeldAtStart() || sys::VersionOfOpen(old) != basis.version) return ReplaceOutcome::Changed;
   }
   switch (staged.PublishOver(*place, basis.version)) {
     case sys::Publish::Done: {
-      const bool arrived = watch && watch->Arrived();
+      const bool watched = watch && watch->Watched(), arrived = watched && watch->Arrived();
       if (watch) watch->Release();
       if (replaced) {
-        // What is there now: this run's file, unless another program was
-        // quicker still, which the next replacement's checks will see.
+        // This run's file: another program quicker still is for the next
+        // replacement's checks to see.
         sys::FileInfo now;
-        *replaced = sys::Inspect(*place, now) ? now.version : FileVersion{};
+        const auto version = staged.Version();
+        *replaced = version ? *version : sys::Inspect(*place, now, false) ? now.version : FileVersion{};
       }
       std::optional<FileContent> since;
       if (!old) return ReplaceOutcome::Replaced;
@@ -304,7 +315,8 @@ ReplaceOutcome ReplaceFileContents(const std::string& path, const FileContent& b
         // It writes into the old file: once it lets go, what it wrote is read.
         if (!WriterDone(old, writerWait) || !ReadSince(old, since)) return ReplaceOutcome::Failed;
         if (since->bytes == basis.bytes) return ReplaceOutcome::Replaced;
-      } else if (!WrittenSince(old, basis.version, since)) {
+      } else if (watched || !WrittenSince(old, basis.version, since)) {
+        // Watched and nobody came: nobody can have written into it.
         return ReplaceOutcome::Replaced;
       }
       if (!since) return ReplaceOutcome::Failed;  // the new file stands; what the writer left is unread

@@ -84,6 +84,10 @@ ReadOutcome ReadFilePieces(const std::string& path, std::size_t limit,
 // The same, gathered into `out`.
 ReadOutcome ReadFileStart(const std::string& path, std::size_t limit, std::string& out);
 
+// True when the file `path` names (links followed) still holds `content`:
+// the version it was read at, and the same bytes.
+bool Holds(const std::string& path, const FileContent& content);
+
 // Which file or folder a path names, links followed: two spellings of one
 // folder (through a link, say) give the same identity.
 struct FileIdentity {

@@ -73,7 +73,9 @@ struct FileInfo {
 };
 
 // False when the system cannot tell; a missing file is exists == false.
-bool Inspect(const Place& place, FileInfo& info);
+// `writable` is asked of the system only with `askWritable` (it costs a
+// call of its own on POSIX).
+bool Inspect(const Place& place, FileInfo& info, bool askWritable = true);
 
 // Opens the file for reading, with what Inspect tells of the open file.
 // An empty handle, and `missing` set when there is no such file. With
@@ -99,6 +101,9 @@ class WriterWatch {
 
   // Somebody held the file open for writing when the watch began.
   bool HeldAtStart() const { return heldAtStart_; }
+  // It sees: nobody held the file open for writing at its start, and an
+  // opener since is told by Arrived (until Release).
+  bool Watched() const { return leased_; }
   // Somebody opened it for writing since the watch began.
   bool Arrived() const;
   // Lets go: an opener held meanwhile goes on.
@@ -132,7 +137,10 @@ enum class Publish { Done, NameTaken, Changed, Failed };
 // (TemporaryName), which the system or the destructor removes.
 class StagedFile {
  public:
-  explicit StagedFile(const Place& beside);
+  // `mode`: the permissions it is made with, where the system takes them at
+  // creation (POSIX; the process's umask applies, TakeMetadataOf sets them
+  // exactly).
+  explicit StagedFile(const Place& beside, std::uint32_t mode = 0600);
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
@@ -148,6 +156,9 @@ class StagedFile {
   Publish PublishNew(const Place& as);
   // Puts the file in place of the place's file, if that is still `expected`.
   Publish PublishOver(const Place& at, const FileVersion& expected);
+  // The version of the file as staged or published, where it is still open
+  // (POSIX); nothing elsewhere.
+  std::optional<FileVersion> Version() const;
 
  private:
   const Place& beside_;

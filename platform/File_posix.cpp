@@ -124,11 +124,12 @@ std::optional<Place> Locate(const std::string& path, bool followLinks) {
   return std::nullopt;
 }
 
-bool Inspect(const Place& place, FileInfo& info) {
+bool Inspect(const Place& place, FileInfo& info, bool askWritable) {
   info = {};
   struct stat st {};
   if (::fstatat(place.folder.get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   Describe(st, info);
+  if (!askWritable) return true;
   // Players protect the file by taking its write bits away; that holds even
   // for root, whom the access check would let through.
   info.writable = info.regular && (info.mode & 0222) != 0 &&
@@ -182,16 +183,18 @@ std::ptrdiff_t ReadSome(const Handle& file, char* buffer, std::size_t size) {
   }
 }
 
-StagedFile::StagedFile(const Place& beside) : beside_(beside) {
+StagedFile::StagedFile(const Place& beside, std::uint32_t mode) : beside_(beside) {
+  // The permission bits alone: set-id bits wait for the owner (TakeMetadataOf).
+  const mode_t bits = static_cast<mode_t>(mode & 0777);
 #ifdef O_TMPFILE
   // Where the kernel allows it the file has no name at all while it is
   // written, so a crash or kill in the middle leaves nothing behind.
-  file_.reset(::openat(beside_.folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  file_.reset(::openat(beside_.folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, bits));
   if (file_) return;
 #endif
   if (RefusesRemoval(beside_)) return;
   auto name = TakeTemporaryName([&](const std::string& candidate) {
-    file_.reset(::openat(beside_.folder.get(), candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+    file_.reset(::openat(beside_.folder.get(), candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, bits));
     return file_ ? NameTaking::Taken : errno == EEXIST ? NameTaking::InUse : NameTaking::Failed;
   });
   if (name) name_ = std::move(*name);
@@ -226,8 +229,11 @@ bool StagedFile::TakeMetadataOf(const FileInfo& source, bool exactOwner) {
     if (::fstat(file_.get(), &st) != 0) return false;
     if (exactOwner && (st.st_uid != source.owner || st.st_gid != source.group)) return false;
   }
-  return ::fchmod(file_.get(), source.mode) == 0;
+  // Made with the permissions already, but for what the umask took.
+  return (st.st_mode & 07777) == source.mode || ::fchmod(file_.get(), source.mode) == 0;
 }
+
+std::optional<FileVersion> StagedFile::Version() const { return VersionOfOpen(file_); }
 
 bool StagedFile::Sync() { return ::fsync(file_.get()) == 0; }
 
@@ -257,8 +263,8 @@ Publish StagedFile::PublishNew(const Place& as) {
 Publish StagedFile::PublishOver(const Place& at, const FileVersion& expected) {
   // rename() needs a name to move; the window in which an unnamed file has
   // one is a few system calls long, and the next run removes what a kill
-  // leaves in it.
-  if (name_.empty() && RefusesRemoval(beside_)) return Publish::Failed;
+  // leaves in it. (A folder that keeps its names, where none could be
+  // removed, was refused before the first edit: Replaceable.)
   if (name_.empty()) {
     auto name = TakeTemporaryName([&](const std::string& candidate) {
       if (LinkUnnamed(file_.get(), beside_.folder.get(), candidate)) return NameTaking::Taken;
@@ -270,7 +276,7 @@ Publish StagedFile::PublishOver(const Place& at, const FileVersion& expected) {
   // As late as possible: is the file still the one the new content was made
   // from? Another program may have rewritten it in place meanwhile.
   FileInfo now;
-  if (!Inspect(at, now)) return Publish::Failed;
+  if (!Inspect(at, now, false)) return Publish::Failed;
   if (!now.exists || now.version != expected) return Publish::Changed;
   if (::renameat(beside_.folder.get(), name_.c_str(), at.folder.get(), at.name.c_str()) != 0)
     return Publish::Failed;

@@ -93,7 +93,7 @@ std::optional<Place> Locate(const std::string& path, bool followLinks) {
   return Place{Handle(), Narrow(*final)};
 }
 
-bool Inspect(const Place& place, FileInfo& info) {
+bool Inspect(const Place& place, FileInfo& info, bool) {
   info = {};
   const std::wstring path = Widen(place.name);
   const Handle file =
@@ -165,7 +165,7 @@ std::ptrdiff_t ReadSome(const Handle& file, char* buffer, std::size_t size) {
 // While it is written the file is marked for deletion, so that the system
 // removes it even if the process is killed; the mark is lifted just before
 // it is moved into place.
-StagedFile::StagedFile(const Place& beside) : beside_(beside) {
+StagedFile::StagedFile(const Place& beside, std::uint32_t) : beside_(beside) {
   const std::string folder = FolderOf(beside_.name);
   auto name = TakeTemporaryName([&](const std::string& candidate) {
     file_ = Open(Widen(JoinPath(folder, candidate)), GENERIC_WRITE | DELETE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
@@ -206,6 +206,9 @@ bool StagedFile::TakeMetadataOf(const FileInfo& source, bool) {
 }
 
 bool StagedFile::Sync() { return ::FlushFileBuffers(Raw(file_)) != 0; }
+
+// The file is closed to be moved: its version is the name's to tell.
+std::optional<FileVersion> StagedFile::Version() const { return std::nullopt; }
 
 namespace {
 

@@ -39,10 +39,16 @@ xvfb_stop() {
 # between waits for answers it only gets later. Its --startup command runs
 # once it is ready, so that is what is waited for.
 wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+#
+# It runs with a home of its own beside the display (openbox keeps a log and
+# its settings there): never the user's.
 wm_start() {
-  local i ready
+  local i ready home
   ready=$(mktemp -u)
-  openbox --sm-disable --startup "touch '$ready'" >/dev/null 2>&1 &
+  home="${TMPDIR:-/tmp}/velthane-wm-home-$(id -u)"
+  mkdir -p "$home"
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" \
+    openbox --sm-disable --startup "touch '$ready'" >/dev/null 2>&1 &
   wm_pid=$!
   for i in $(seq 100); do
     if [ -e "$ready" ] && wm_running; then

@@ -291,6 +291,76 @@ TEST(LookBack, AWriterThatWentOnIntoTheReplacedFileKeepsItsWork) {
   EXPECT_EQ(ListFolder(folder.path()), (Names{"Morrowind.bak", "Morrowind.ini"}));
 }
 
+// A program that opened the file as it was being replaced cuts it, as a
+// save does first, and stalls: its half is never taken for the file, nor
+// for the original the backup holds. The run fails; both files are whole.
+TEST(LookBack, AStalledWritersHalfIsNeverBuiltOn) {
+  ScratchFolder folder;
+  std::string original = Fixture("game-like.ini");
+  for (int i = 0; original.size() < 20000; ++i) original += "Setting" + std::to_string(i) + "=0.5\r\n";
+  WriteBytes(folder / "Morrowind.ini", original);
+
+  const auto result = RunProcess(test::CliProgram(), {}, folder.path(), [&] {
+    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
+    ::setenv("VELTHANE_STALL_INTO_REPLACED", "4096", 1);
+    ::setenv("VELTHANE_FOLDER_WAIT_MS", "1000", 1);
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  });
+
+  EXPECT_EQ(result.exitCode, 1) << result.out;
+  EXPECT_EQ(ReadBytes(folder / "Morrowind.bak"), original);
+  const std::string now = ReadBytes(folder / "Morrowind.ini");
+  EXPECT_GT(now.size(), original.size()) << "the file is the writer's half";
+  EXPECT_TRUE(now.ends_with(original.substr(original.find("[Weather Clear]"))));
+}
+
+// The lease that tells a run of a writer arriving during a replacement
+// holds that writer's open up: a run stopped while holding it (a debugger,
+// SIGSTOP) would hold another program's save for the kernel's 45 seconds.
+// It is held across a few system calls only: no read of the file's content
+// is made under it.
+TEST(LookBack, TheLeaseSpansNoRead) {
+  ScratchFolder folder;
+  WriteBytes(folder / "Morrowind.ini", Fixture("game-like.ini"));
+  const fs::path log = folder.path().parent_path() / (folder.path().filename().string() + ".leases");
+
+  const auto result = RunProcess(test::CliProgram(), {}, folder.path(), [&] {
+    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
+    ::setenv("VELTHANE_SYSCALL_LOG", log.c_str(), 1);
+    ::setenv("VELTHANE_LOG_LEASES", "1", 1);
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  });
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::vector<std::string> calls = Lines(ReadBytes(log));
+  fs::remove(log);
+
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "read"), 0);
+  EXPECT_GE(std::count(calls.begin(), calls.end(), "lease on"), 60) << "no lease across the replacements";
+}
+
+// An editor that read the file before the run saves it back part-way
+// through, bringing back the English texts of the rows written until then:
+// the run says "translated" only when every text is in the file.
+TEST(LookBack, AnEarlierSaveMidRunLeavesNoTextBehind) {
+  for (const char* at : {"1", "20", "59"}) {
+    SCOPED_TRACE(std::string("saved after replacement ") + at);
+    ScratchFolder folder;
+    WriteBytes(folder / "Morrowind.ini", Fixture("game-like.ini"));
+
+    const auto result = RunProcess(test::CliProgram(), {}, folder.path(), [&] {
+      ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
+      ::setenv("VELTHANE_SAVE_EARLIER_AT", at, 1);
+      ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+    });
+
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string now = ReadBytes(folder / "Morrowind.ini");
+    for (const TranslationRow& row : TranslationTable())
+      EXPECT_EQ(FindIniValue(now, row.section, row.key), row.value) << row.section << "/" << row.key;
+    EXPECT_EQ(ReadBytes(folder / "Morrowind.bak"), Fixture("game-like.ini"));
+  }
+}
+
 // The order of the calls that make things survive a power cut, as a program
 // loaded with a logging shim made them.
 TEST(Durability, EachFileIsFlushedBeforeItsNameAndTheNamesInOrder) {

@@ -170,6 +170,30 @@ TEST(GameSearch, LeavesOutASourceThatNeverAnswers) {
   EXPECT_EQ(found.unanswered, (Strings{"Steam", "GOG", "Morrowind"}));
 }
 
+// The search never opens a FIFO or a device, whatever path leads there (a
+// name it reads, a link): opening one may wait, or act on a device.
+TEST(FindCommand, OpensNoFifoNorDevice) {
+  const Home home;
+  fs::create_directories(home / ".config/heroic/gog_store");
+  ::mkfifo((home / ".config/heroic/gog_store/installed.json").c_str(), 0600);
+  fs::create_directories(home / ".local/share/Steam/steamapps");
+  ::mkfifo((home / ".local/share/Steam/steamapps/libraryfolders.vdf").c_str(), 0600);
+  home.Link(".config/openmw/openmw.cfg", "/dev/zero");
+  Prefix(home, ".wine", "");
+  fs::remove(home / ".wine/system.reg");
+  home.Link(".wine/system.reg", "/dev/null");
+  const std::string log = home / "calls.log";
+
+  const auto run = RunProcess(test::CliProgram(), {"--find"}, home / "trabajo", [&] {
+    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
+    ::setenv("VELTHANE_SYSCALL_LOG", log.c_str(), 1);
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  });
+
+  EXPECT_EQ(run.exitCode, 2) << run.out;
+  EXPECT_EQ(fs::exists(log) ? ReadBytes(log) : std::string(), "");
+}
+
 // Whether a mount is a network one, by its file system's type and, for
 // FUSE, the type the mount table gives: a pool or view of local disks is
 // local, a FUSE file system that fetches over the network is not.

@@ -207,6 +207,7 @@ bool EditedFile::Edit(const EditPlanner& plan) {
           }
           basis_ = std::move(overtaken);
           onDisk_ = std::move(published);
+          tookOthers_ = true;
           continue;
         }
         case platform::ReplaceOutcome::Changed:
@@ -214,6 +215,7 @@ bool EditedFile::Edit(const EditPlanner& plan) {
           // built on if it is no longer the file this run began with (nor
           // once a writer's work is held here only: it is not given up).
           backup_.reset();  // no longer made of the basis
+          tookOthers_ = true;
           if (onDisk_ || ReadBasis() != Opened::Ready || (acceptable_ && !acceptable_(basis_.bytes)) ||
               basis_.bytes.size() < firstSize_ / 2)
             return false;
@@ -225,6 +227,20 @@ bool EditedFile::Edit(const EditPlanner& plan) {
   } catch (const std::bad_alloc&) {
   }
   return false;
+}
+
+bool EditedFile::Reread() {
+  try {
+    if (!open_) return Open() == Opened::Ready;
+    if (!onDisk_ && platform::Holds(path_, basis_)) return true;
+    backup_.reset();
+    onDisk_.reset();
+    tookOthers_ = true;
+    return ReadBasis() == Opened::Ready && (!acceptable_ || acceptable_(basis_.bytes)) &&
+           basis_.bytes.size() >= firstSize_ / 2;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 void WriteFailed(const std::string& path) { throw EIniFileException("Unable to write to " + path); }

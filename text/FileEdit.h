@@ -85,6 +85,14 @@ class EditedFile {
   // write fails or memory runs out.
   bool Edit(const EditPlanner& plan);
 
+  // The file as it is now: when it no longer holds what this run last read
+  // or wrote (another program saved it since), it is read again as a first
+  // basis is. False when it cannot be, or may no longer be edited.
+  bool Reread();
+  // Whether a basis since the first came from another program's save (found
+  // by an edit, or by Reread): the edits made before it may not be in it.
+  bool TookOthersSave() const { return tookOthers_; }
+
   const std::string& Path() const { return path_; }
   // The basis: the content edits are planned on (empty until opened).
   std::string_view Content() const { return basis_.bytes; }
@@ -98,6 +106,7 @@ class EditedFile {
   bool mayBeEmpty_;
   platform::FileContent basis_;
   bool open_ = false;
+  bool tookOthers_ = false;
   std::uint64_t firstSize_ = 0;  // the size of the first basis
   std::chrono::milliseconds writerWait_{3000};
   std::function<void()> waiting_;

@@ -6,12 +6,39 @@
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/UserFolders.h"
+#include "text/IniEdit.h"
 #include "text/IniFile.h"
 #include "translation/FolderTurn.h"
 #include "translation/TranslationTable.h"
 
 namespace velthane {
 namespace {
+
+// How often the texts are written again after another program's save brought
+// some back, before the run gives up.
+constexpr int kRewrites = 3;
+
+// The run ends saying every text is there only when it is: a program that
+// saved content it read earlier, meanwhile, brought back the texts of rows
+// written before its save. The file as it is now is looked at, and what it
+// lacks written again in one update, a few times at most; then it fails as
+// a write would.
+void ConfirmEveryText(TIniFile& ini) {
+  for (int round = 0;; ++round) {
+    if (!ini.File().Reread()) WriteFailed(ini.FileName());
+    // On what this run wrote alone, every row went in.
+    if (!ini.File().TookOthersSave() || FindTable(ini.Content()).HoldsEveryText()) return;
+    if (round == kRewrites) WriteFailed(ini.FileName());
+    ini.Rewrite([](std::string_view content) -> std::optional<std::string> {
+      std::string text(content);
+      for (const TranslationRow& row : TranslationTable()) {
+        const TextEdit edit = PlanIniWrite(text, row.section, row.key, row.value);
+        text.replace(edit.begin, edit.end - edit.begin, edit.text);
+      }
+      return text;
+    });
+  }
+}
 
 // Backs the file up (as it was read, before any row) and writes every row.
 // Returns how the backup went. A read-only file is backed up all the same,
@@ -26,6 +53,7 @@ std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini, const std::string
   // confirmation says so. A copy that is made is on disk before any row is.
   const platform::CopyOutcome backup = ini.File().Backup(backupPath);
   for (const TranslationRow& row : TranslationTable()) ini.WriteString(row.section, row.key, row.value);
+  ConfirmEveryText(ini);
   ini.UpdateFile();
   return backup;
 }
