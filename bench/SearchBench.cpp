@@ -9,8 +9,14 @@
 // by a data= line of openmw.cfg: the search must stay linear in the number of
 // games it finds, too.
 //
+// With "proton COUNT", it holds a Steam library as a Steam Deck's: COUNT
+// Proton prefixes of Steam's own games, and one of a game added to Steam
+// (GOG's installer run through Proton), whose 3 MB system.reg names the
+// game: the search looks into that one alone.
+//
 // usage: velthane-search-bench SIZE_BYTES [REPEATS]
 //        velthane-search-bench folders COUNT [REPEATS]
+//        velthane-search-bench proton COUNT [REPEATS]
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -92,6 +98,27 @@ std::vector<fs::path> LayOutFolders(const fs::path& home, int count) {
   return {home / ".config/openmw/openmw.cfg"};
 }
 
+// COUNT prefixes of Steam's games, and the one of an added game.
+std::vector<fs::path> LayOutProton(const fs::path& home, int count) {
+  const fs::path steam = home / ".local/share/Steam";
+  WriteFile(steam / "steamapps/libraryfolders.vdf",
+            "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + steam.string() + "\"\n\t}\n}\n");
+  const std::string gog =
+      "[Software\\\\Wow6432Node\\\\GOG.com\\\\Games\\\\1435828767] 1797431868\n\"path\"=\"C:\\\\GOG Games\\\\Morrowind\"\n";
+  for (int i = 0; i < count; ++i) {
+    const fs::path pfx = steam / "steamapps/compatdata" / std::to_string(200000 + i * 10) / "pfx";
+    WriteFile(pfx / "system.reg", SystemReg(20000));
+    fs::create_directories(pfx / "dosdevices");
+    fs::create_symlink("../drive_c", pfx / "dosdevices/c:");
+  }
+  const fs::path added = steam / "steamapps/compatdata/3147483648/pfx";
+  WriteFile(added / "system.reg", SystemReg(3000000) + gog);
+  fs::create_directories(added / "dosdevices");
+  fs::create_symlink("../drive_c", added / "dosdevices/c:");
+  Game(added / "drive_c/GOG Games/Morrowind");
+  return {steam / "steamapps/libraryfolders.vdf", added / "system.reg"};
+}
+
 struct Run {
   double ms;
   long peakKiB;
@@ -126,17 +153,21 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool folders = argc > 2 && std::string(argv[1]) == "folders";
-  if (argc < 2 || (std::string(argv[1]) == "folders" && !folders)) {
+  const std::string mode = argc > 2 ? argv[1] : "";
+  const bool folders = mode == "folders", proton = mode == "proton", counted = folders || proton;
+  if (argc < 2 || ((mode == "folders" || mode == "proton") && !counted)) {
     std::fprintf(stderr,
                  "usage: velthane-search-bench SIZE_BYTES [REPEATS]\n"
-                 "       velthane-search-bench folders COUNT [REPEATS]\n");
+                 "       velthane-search-bench folders COUNT [REPEATS]\n"
+                 "       velthane-search-bench proton COUNT [REPEATS]\n");
     return 64;
   }
-  const std::size_t size = std::stoull(argv[folders ? 2 : 1]);
-  const int repeats = argc > (folders ? 3 : 2) ? std::stoi(argv[folders ? 3 : 2]) : 5;
+  const std::size_t size = std::stoull(argv[counted ? 2 : 1]);
+  const int repeats = argc > (counted ? 3 : 2) ? std::stoi(argv[counted ? 3 : 2]) : 5;
   const fs::path home = fs::temp_directory_path() / ("velthane-search-bench-" + std::to_string(::getpid()));
-  const std::vector<fs::path> files = folders ? LayOutFolders(home, static_cast<int>(size)) : LayOut(home, size);
+  const std::vector<fs::path> files = folders  ? LayOutFolders(home, static_cast<int>(size))
+                                      : proton ? LayOutProton(home, static_cast<int>(size))
+                                               : LayOut(home, size);
 
   std::vector<double> runs, floors;
   long peak = 0;
@@ -163,7 +194,10 @@ int main(int argc, char** argv) {
   fs::remove_all(home);
 
   const double run = Median(runs), floor = Median(floors);
-  if (folders) {
+  if (proton) {
+    std::printf("find     %6zu Proton prefixes and an added game's  find %8.2f ms  floor %8.2f ms  peak %7ld KiB\n",
+                size, run, floor, peak);
+  } else if (folders) {
     std::printf("find     %6zu game folders  find %8.2f ms  (%.2f us a folder)  peak %7ld KiB\n", size, run,
                 run * 1000 / static_cast<double>(size), peak);
   } else {

@@ -70,8 +70,9 @@ std::vector<Task> Tasks(const SearchPlaces& places) {
 // Starts `task` on a thread of its own, which the search leaves behind if it
 // does not answer in time (a disk that hangs holds that thread, and only
 // that one); where no thread can be had, runs it here.
-std::shared_ptr<Outcome> Start(const Task& task) {
+std::shared_ptr<Outcome> Start(const Task& task, const std::shared_ptr<search::SharedReads>& shared) {
   auto outcome = std::make_shared<Outcome>(task.source);
+  outcome->finder.shared = shared;
   const bool started = platform::StartDetached([outcome, task] {
     task.Run(outcome->finder);
     outcome->finished.Raise();
@@ -106,8 +107,10 @@ SearchPlaces SystemSearchPlaces() {
 
 GameSearch FindGames(const SearchPlaces& places) {
   const std::vector<Task> tasks = Tasks(places);
+  // Each folder that several sources may name (a Wine prefix) is read once.
+  const auto shared = std::make_shared<search::SharedReads>();
   std::vector<std::shared_ptr<Outcome>> outcomes;
-  for (const Task& task : tasks) outcomes.push_back(Start(task));
+  for (const Task& task : tasks) outcomes.push_back(Start(task, shared));
 
   // Every source has had the same time, all looking at once; their findings
   // are taken in the sources' order, each folder once (a set of names and

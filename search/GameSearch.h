@@ -4,9 +4,12 @@
 //
 // It looks in the working folder, then in the program's own folder, then in
 // each source of the table in SourceTable.h, in its order (each source in its
-// own file here): Steam, GOG, the Heroic launcher, the Xbox app, the game's
-// own installer, on Linux Wine prefixes (the user's own, Lutris's and
-// Bottles', each read as the Windows machine it holds), and OpenMW.
+// own file here): Steam (on Linux also the Proton prefixes of games added to
+// it), GOG, the Heroic launcher (its GOG list; on Linux its Wine prefixes),
+// the Xbox app, the game's own installer, on Linux Wine prefixes (the
+// user's own, Lutris's, Bottles', PlayOnLinux's and CrossOver's bottles, each
+// read as the Windows machine it holds, and each once however many sources
+// name it), and OpenMW.
 // A folder counts when it holds a Morrowind.ini (a regular file, or a link to
 // one), and each real folder counts once however many places name it, under
 // the first source that named it.
@@ -39,13 +42,17 @@ enum class GameSource {
   WorkingFolder,
   ProgramFolder,
   Steam,
+  SteamProton,  // a Proton prefix of a game added to Steam ("non-Steam game")
   Gog,
-  Heroic,
+  Heroic,       // its list of GOG games
+  HeroicWine,   // its Wine prefixes
   Xbox,
   Installer,
   Wine,
   Lutris,
   Bottles,
+  PlayOnLinux,
+  CrossOver,
   OpenMw
 };
 

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/Folders.h"
 #include "platform/Path.h"
 #include "platform/UserFolders.h"
 #include "search/Gog.h"
+#include "search/WinePrefixes.h"
 
 namespace velthane {
 namespace {
@@ -85,7 +87,64 @@ class HeroicEntries : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Her
   std::optional<std::string> name_, path_;
 };
 
+// A game's settings, GamesConfig/<appName>.json, read as a stream of
+// events: the texts of its "winePrefix" keys, in the game's object or at the
+// top, whatever else it holds.
+class WinePrefixEntries : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, WinePrefixEntries> {
+ public:
+  explicit WinePrefixEntries(std::vector<std::string>& prefixes) : prefixes_(prefixes) {}
+
+  bool String(const char* text, rapidjson::SizeType length, bool) {
+    if (depth_ <= 2 && key_ == "winePrefix" && length > 0) prefixes_.emplace_back(text, length);
+    key_.clear();
+    return true;
+  }
+  bool Key(const char* text, rapidjson::SizeType length, bool) {
+    key_.assign(text, length);
+    return true;
+  }
+  bool StartObject() {
+    ++depth_;
+    key_.clear();
+    return true;
+  }
+  bool EndObject(rapidjson::SizeType) {
+    --depth_;
+    return true;
+  }
+  bool StartArray() {
+    ++depth_;
+    return true;
+  }
+  bool EndArray(rapidjson::SizeType) {
+    --depth_;
+    return true;
+  }
+  bool Default() {
+    key_.clear();
+    return true;
+  }
+
+ private:
+  std::vector<std::string>& prefixes_;
+  int depth_ = 0;
+  std::string key_;
+};
+
+// Games' settings looked at in one GamesConfig folder: far more than anyone has.
+constexpr std::size_t kGamesConfigLimit = 4096;
+constexpr std::size_t kGameConfigLimit = 1 << 20;
+
 }  // namespace
+
+std::vector<std::string> HeroicWinePrefixes(std::string_view gamesConfigJson) {
+  std::vector<std::string> prefixes;
+  WinePrefixEntries entries(prefixes);
+  rapidjson::MemoryStream stream(gamesConfigJson.data(), gamesConfigJson.size());
+  rapidjson::Reader reader;
+  reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, entries);
+  return prefixes;
+}
 
 std::vector<std::string> HeroicInstallPaths(std::string_view installedJson,
                                             std::span<const std::string_view> appNames) {
@@ -108,7 +167,38 @@ std::vector<std::string> HeroicPlaces() {
   return places;
 }
 
+std::vector<std::string> HeroicWinePlaces() {
+  if (platform::RunsOnWindows()) return {};
+  return HeroicPlaces();
+}
+
+std::vector<std::string> HeroicPrefixFolders() {
+  using platform::JoinPath;
+  if (platform::RunsOnWindows()) return {};
+  const std::string home = platform::UserFolderPath(platform::UserFolder::Home);
+  return {JoinPath(home, "Games/Heroic/Prefixes"),
+          JoinPath(home, ".var/app/com.heroicgameslauncher.hgl/Games/Heroic/Prefixes")};
+}
+
 namespace search {
+
+void SearchHeroicGamesConfig(Finder& finder, const std::string& heroicFolder) {
+  using platform::JoinPath;
+  const std::string folder = JoinPath(heroicFolder, "GamesConfig");
+  finder.Look(folder);
+  std::vector<std::string> names = platform::FileNames(folder, kGamesConfigLimit);
+  std::sort(names.begin(), names.end());
+  const std::string home = platform::UserFolderPath(platform::UserFolder::Home);
+  for (const std::string& name : names) {
+    if (!name.ends_with(".json")) continue;
+    const auto json = ReadText(JoinPath(folder, name), kGameConfigLimit);
+    if (!json) continue;
+    for (std::string prefix : HeroicWinePrefixes(*json)) {
+      if (prefix.starts_with("~/")) prefix = JoinPath(home, std::string_view(prefix).substr(2));
+      if (platform::IsFullLocalPath(prefix)) SearchPrefixOrProton(finder, prefix);
+    }
+  }
+}
 
 void SearchHeroic(Finder& finder, const std::string& heroicFolder) {
   const std::string installed = platform::JoinPath(platform::JoinPath(heroicFolder, "gog_store"), "installed.json");

@@ -21,6 +21,39 @@ std::pair<std::vector<Candidate>, std::vector<std::string>> Finder::Findings() c
   return {found_, looked_};
 }
 
+void Finder::Adopt(const Finder& other) {
+  auto [found, looked] = other.Findings();
+  const std::lock_guard<platform::Mutex> lock(mutex_);
+  looked_.insert(looked_.end(), looked.begin(), looked.end());
+  for (Candidate& candidate : found) {
+    candidate.game.source = source_;
+    found_.push_back(std::move(candidate));
+  }
+}
+
+void SharedReads::Read(Finder& finder, const platform::FileIdentity& identity,
+                       const std::function<void(Finder&)>& read) {
+  std::shared_ptr<Entry> entry;
+  bool first = false;
+  {
+    const std::lock_guard<platform::Mutex> lock(mutex_);
+    auto& slot = entries_[{identity.device, identity.file}];
+    if (!slot) {
+      slot = std::make_shared<Entry>();
+      first = true;
+    }
+    entry = slot;
+  }
+  if (first) {
+    read(entry->found);
+    entry->done.Raise();
+  } else {
+    // A read that hangs holds this source too: the search leaves both out.
+    entry->done.WaitUntil(std::chrono::steady_clock::now() + std::chrono::hours(24 * 365));
+  }
+  finder.Adopt(entry->found);
+}
+
 void Finder::Consider(std::string_view folder) { Take(folder, false); }
 
 void Finder::ConsiderGiven(std::string_view folder) { Take(folder, true); }

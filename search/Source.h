@@ -5,7 +5,10 @@
 // the one a Wine prefix holds).
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,11 +33,16 @@ struct Candidate {
 // that a source that never answers holds up no other; the search may read
 // it from another thread while the source is still at work, and takes what
 // it found until then.
+class SharedReads;
+
 class Finder {
  public:
   explicit Finder(GameSource source) : source_(source) {}
 
   GameSource source() const { return source_; }
+  // What the sources of one search share: the folders read once for all
+  // of them (none: each reads what it names itself).
+  std::shared_ptr<SharedReads> shared;
   void Look(std::string_view place);
   // A folder named in another program's file or in the registry: taken when
   // it is a full path on this machine's own disks and holds Morrowind.ini.
@@ -45,6 +53,8 @@ class Finder {
 
   // What it has found, and where it has looked, so far.
   std::pair<std::vector<Candidate>, std::vector<std::string>> Findings() const;
+  // Takes what `other` found and where it looked, as found here.
+  void Adopt(const Finder& other);
 
  private:
   void Take(std::string_view folder, bool given);
@@ -53,6 +63,25 @@ class Finder {
   mutable platform::Mutex mutex_;  // guards the two below
   std::vector<Candidate> found_;
   std::vector<std::string> looked_;
+};
+
+// The folders one search reads for more than one source (a Wine prefix that
+// a Lutris game file and the scan of ~/Games both name, say): each is read
+// once, by identity, by the first source that asks; another that asks takes
+// what that read found, as its own find, once the read has ended.
+class SharedReads {
+ public:
+  // Runs `read` on a finder of its own the first time the folder of
+  // `identity` is asked for; gives `finder` what it found.
+  void Read(Finder& finder, const platform::FileIdentity& identity, const std::function<void(Finder&)>& read);
+
+ private:
+  struct Entry {
+    Finder found{GameSource::Wine};
+    platform::Flag done;
+  };
+  platform::Mutex mutex_;  // guards the map
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<Entry>> entries_;
 };
 
 // The start of a file another program keeps, no more than `limit` bytes,

@@ -19,10 +19,14 @@ std::string_view SourceName(GameSource source) {
       return {};
     case GameSource::Steam:
       return messages::kSourceSteam;
+    case GameSource::SteamProton:
+      return messages::kSourceSteamProton;
     case GameSource::Gog:
       return messages::kSourceGog;
     case GameSource::Heroic:
       return messages::kSourceHeroic;
+    case GameSource::HeroicWine:
+      return messages::kSourceHeroicWine;
     case GameSource::Xbox:
       return messages::kSourceXbox;
     case GameSource::Installer:
@@ -33,6 +37,10 @@ std::string_view SourceName(GameSource source) {
       return messages::kSourceLutris;
     case GameSource::Bottles:
       return messages::kSourceBottles;
+    case GameSource::PlayOnLinux:
+      return messages::kSourcePlayOnLinux;
+    case GameSource::CrossOver:
+      return messages::kSourceCrossOver;
     case GameSource::OpenMw:
       return messages::kSourceOpenMw;
   }
@@ -51,8 +59,12 @@ std::span<const SourceRow> SourceRows() {
   static constexpr SourceRow rows[] = {
       {.source = S::Steam, .places = SteamPlaces, .lookIn = LookInSteamFolder,
        .machinePlace = "Steam", .registry = SteamRegistryPlaces, .lookInMachine = SearchSteamIn},
+      {.source = S::SteamProton, .places = SteamPlaces, .lookIn = SearchSteamProtonPrefixes},
       {.source = S::Gog, .machinePlace = "GOG", .registry = GogRegistryPlaces, .lookInMachine = SearchGogIn},
       {.source = S::Heroic, .places = HeroicPlaces, .lookIn = SearchHeroic},
+      // Heroic's games' settings name their prefixes; its default folder holds more.
+      {.source = S::HeroicWine, .places = HeroicWinePlaces, .lookIn = SearchHeroicGamesConfig},
+      {.source = S::HeroicWine, .places = HeroicPrefixFolders, .lookIn = SearchPrefixesIn},
       {.source = S::Xbox, .machinePlace = "Xbox", .lookInMachine = SearchXboxIn},
       {.source = S::Installer, .machinePlace = "Morrowind", .registry = InstallerRegistryPlaces,
        .lookInMachine = SearchInstallerIn},
@@ -61,6 +73,8 @@ std::span<const SourceRow> SourceRows() {
       {.source = S::Lutris, .places = LutrisGameFolders, .lookIn = SearchPrefixesNamedIn},
       {.source = S::Lutris, .places = LutrisPrefixFolders, .lookIn = SearchPrefixesIn},
       {.source = S::Bottles, .places = BottlesFolders, .lookIn = SearchPrefixesIn},
+      {.source = S::PlayOnLinux, .places = PlayOnLinuxFolders, .lookIn = SearchPrefixesIn},
+      {.source = S::CrossOver, .places = CrossOverFolders, .lookIn = SearchPrefixesIn},
       {.source = S::OpenMw, .places = OpenMwConfigPlaces, .lookIn = SearchOpenMw},
   };
   return rows;

@@ -6,6 +6,7 @@
 #include "platform/Path.h"
 #include "platform/UserFolders.h"
 #include "search/Vdf.h"
+#include "search/WinePrefixes.h"
 #include "text/TextLines.h"
 
 namespace velthane {
@@ -116,10 +117,14 @@ std::span<const RegistryPlace> SteamRegistryPlaces() {
   return places;
 }
 
-void SearchSteamFolder(Finder& finder, const std::string& steam,
-                       const std::function<std::optional<std::string>(std::string_view)>& localPath) {
+namespace {
+
+// Every library of the Steam installed at `steam`, its own folder first;
+// `localPath` says where a library path that Steam wrote is on this system.
+std::vector<std::string> SteamLibraries(Finder& finder, const std::string& steam,
+                                        const std::function<std::optional<std::string>(std::string_view)>& localPath) {
   finder.Look(steam);
-  if (!platform::IsFullLocalPath(steam) || !platform::OnLocalDisk(steam)) return;
+  if (!platform::IsFullLocalPath(steam) || !platform::OnLocalDisk(steam)) return {};
   std::vector<std::string> libraries{platform::TidyPath(steam)};
   std::set<std::string> known{libraries.front()};
   const auto add = [&](const std::vector<std::string>& listed) {
@@ -135,14 +140,45 @@ void SearchSteamFolder(Finder& finder, const std::string& steam,
       if (const auto text = ReadText(*file, kSteamFileLimit)) add(SteamLibraryFolders(*text));
   if (const auto file = BelowFolder(steam, "config/config.vdf"))
     if (const auto text = ReadText(*file, kConfigLimit)) add(SteamBaseInstallFolders(*text));
+  return libraries;
+}
 
-  for (const std::string& library : libraries) {
+// Whether a compatdata folder's name is the id Steam gives a game added to
+// it: a decimal 32-bit number with its top bit set.
+bool AddedGameId(std::string_view name) {
+  if (name.empty() || name.size() > 10 || name.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  std::uint64_t id = 0;
+  for (const char digit : name) id = id * 10 + static_cast<std::uint64_t>(digit - '0');
+  return id >= 0x80000000u && id <= 0xFFFFFFFFu;
+}
+
+// Folders looked at in one compatdata: far more than games anyone has.
+constexpr std::size_t kCompatDataLimit = 65536;
+
+}  // namespace
+
+void SearchSteamFolder(Finder& finder, const std::string& steam,
+                       const std::function<std::optional<std::string>(std::string_view)>& localPath) {
+  for (const std::string& library : SteamLibraries(finder, steam, localPath)) {
     if (!platform::OnLocalDisk(library)) continue;
     const auto manifest = BelowFolder(library, "steamapps/appmanifest_22320.acf");
     const auto text = manifest ? ReadText(*manifest, kSteamFileLimit) : std::nullopt;
     const auto installDir = text ? SteamInstallDir(*text) : std::nullopt;
     if (!installDir) continue;
     if (const auto game = BelowFolder(platform::FolderOf(*manifest), "common/" + *installDir)) finder.Consider(*game);
+  }
+}
+
+void SearchSteamProtonPrefixes(Finder& finder, const std::string& steam) {
+  for (const std::string& library : SteamLibraries(finder, steam, NativePath)) {
+    const auto compatdata = BelowFolder(library, "steamapps/compatdata");
+    if (!compatdata || !platform::OnLocalDisk(*compatdata)) continue;
+    finder.Look(*compatdata);
+    // Only the names are looked at of the prefixes of Steam's own games.
+    std::vector<std::string> ids = platform::SubfolderNames(*compatdata, kCompatDataLimit);
+    std::erase_if(ids, [](const std::string& id) { return !AddedGameId(id); });
+    std::sort(ids.begin(), ids.end());
+    for (const std::string& id : ids) SearchPrefixOrProton(finder, platform::JoinPath(*compatdata, id));
   }
 }
 

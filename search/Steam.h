@@ -9,6 +9,10 @@
 // ~/.steam/steam, the Flatpak build's and the Snap build's; on Windows (and
 // in a Wine prefix) where the registry says. A library moved from Windows
 // may spell its folder SteamApps: every part is found whatever its case.
+// On Linux Steam runs a game added to it (a "non-Steam game": GOG's
+// installer or the CD's setup, say) with Proton, in a prefix of its own:
+// <library>/steamapps/compatdata/<id>/pfx, where the ids Steam gives such
+// games are 32-bit numbers with the top bit set (its own games' are small).
 
 #include <optional>
 #include <span>
@@ -43,6 +47,10 @@ void SearchSteamFolder(Finder& finder, const std::string& steam,
 
 // The Steam that `machine`'s registry knows, then its uninstall entry.
 void SearchSteamIn(Finder& finder, const WindowsMachine& machine);
+
+// The game in the Proton prefix of each game added to the Steam installed
+// at `steam`, in every library of it.
+void SearchSteamProtonPrefixes(Finder& finder, const std::string& steam);
 
 }  // namespace search
 }  // namespace velthane

@@ -74,6 +74,16 @@ std::vector<std::string> LutrisPrefixFolders() {
   return {JoinPath(Home(), "Games")};
 }
 
+std::vector<std::string> PlayOnLinuxFolders() {
+  if (platform::RunsOnWindows()) return {};
+  return {JoinPath(Home(), ".PlayOnLinux/wineprefix")};
+}
+
+std::vector<std::string> CrossOverFolders() {
+  if (platform::RunsOnWindows()) return {};
+  return {JoinPath(Home(), ".cxoffice")};
+}
+
 std::vector<std::string> BottlesFolders() {
   if (platform::RunsOnWindows()) return {};
   return {JoinPath(platform::UserFolderPath(platform::UserFolder::Data), "bottles/bottles"),
@@ -97,29 +107,50 @@ void SearchPrefixesIn(Finder& finder, const std::string& folder) {
   finder.Look(folder);
   std::vector<std::string> names = platform::SubfolderNames(folder, kFolderLimit);
   std::sort(names.begin(), names.end());
-  for (const std::string& name : names)
-    if (IsPrefix(JoinPath(folder, name))) SearchWinePrefix(finder, JoinPath(folder, name));
+  for (const std::string& name : names) SearchPrefixOrProton(finder, JoinPath(folder, name));
 }
 
-void SearchWinePrefix(Finder& finder, const std::string& prefix) {
+void SearchPrefixOrProton(Finder& finder, const std::string& folder) {
+  if (IsPrefix(folder)) {
+    SearchWinePrefix(finder, folder);
+  } else if (IsPrefix(JoinPath(folder, "pfx"))) {
+    SearchWinePrefix(finder, JoinPath(folder, "pfx"));
+  }
+}
+
+namespace {
+
+// The texts of `places` in the registry file `file`, read a line at a time.
+std::vector<std::optional<std::string>> RegistryTexts(const std::string& file, const std::vector<RegistryPlace>& places) {
+  std::vector<RegistryValueName> wanted;
+  for (const RegistryPlace& place : places) wanted.push_back({place.key, place.value});
+  WineRegistryScan scan(std::move(wanted));
+  ReadLines(file, kRegistryLimit, [&scan](std::string_view line) { scan.Line(line); });
+  return scan.Texts();
+}
+
+void ReadWinePrefix(Finder& finder, const std::string& prefix) {
   WindowsMachine machine;
   machine.registryFile = JoinPath(prefix, "system.reg");
   finder.Look(machine.registryFile);
   if (!platform::IsFullLocalPath(prefix) || !platform::OnLocalDisk(prefix)) return;
 
-  // The machine's keys (system.reg holds HKEY_LOCAL_MACHINE), read once for
-  // every source.
-  std::vector<RegistryPlace> places;
+  // The keys every source reads, each registry file read once for all:
+  // system.reg holds the machine's, user.reg the user's.
+  std::vector<RegistryPlace> machineKeys, userKeys;
   for (const SourceRow& row : SourceRows())
     if (row.registry)
       for (const RegistryPlace& place : row.registry())
-        if (place.hive == platform::RegistryHive::LocalMachine) places.push_back(place);
-  std::vector<RegistryValueName> wanted;
-  for (const RegistryPlace& place : places) wanted.push_back({place.key, place.value});
-  WineRegistryScan scan(std::move(wanted));
-  ReadLines(machine.registryFile, kRegistryLimit, [&scan](std::string_view line) { scan.Line(line); });
-  machine.registry = [places, texts = scan.Texts()](platform::RegistryHive hive, std::string_view key,
-                                                    std::string_view value) -> std::optional<std::string> {
+        (place.hive == platform::RegistryHive::LocalMachine ? machineKeys : userKeys).push_back(place);
+  std::vector<std::optional<std::string>> texts = RegistryTexts(machine.registryFile, machineKeys);
+  if (!userKeys.empty()) {
+    const std::vector<std::optional<std::string>> user = RegistryTexts(JoinPath(prefix, "user.reg"), userKeys);
+    texts.insert(texts.end(), user.begin(), user.end());
+  }
+  machineKeys.insert(machineKeys.end(), userKeys.begin(), userKeys.end());
+  machine.registry = [places = std::move(machineKeys), texts = std::move(texts)](
+                         platform::RegistryHive hive, std::string_view key,
+                         std::string_view value) -> std::optional<std::string> {
     for (std::size_t i = 0; i < places.size(); ++i)
       if (places[i].hive == hive && text::SameName(places[i].key, key) && text::SameName(places[i].value, value))
         return texts[i];
@@ -133,6 +164,19 @@ void SearchWinePrefix(Finder& finder, const std::string& prefix) {
 
   for (const SourceRow& row : SourceRows())
     if (row.lookInMachine) row.lookInMachine(finder, machine);
+}
+
+}  // namespace
+
+void SearchWinePrefix(Finder& finder, const std::string& prefix) {
+  // Read once in a search, by identity: the same prefix named by two
+  // sources, or by two spellings, is read by the first.
+  const auto identity = platform::IsFullLocalPath(prefix) ? platform::IdentityOf(prefix) : std::nullopt;
+  if (finder.shared && identity) {
+    finder.shared->Read(finder, *identity, [&prefix](Finder& reader) { ReadWinePrefix(reader, prefix); });
+  } else {
+    ReadWinePrefix(finder, prefix);
+  }
 }
 
 }  // namespace search

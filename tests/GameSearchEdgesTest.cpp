@@ -170,6 +170,36 @@ TEST(GameSearch, LeavesOutASourceThatNeverAnswers) {
   EXPECT_EQ(found.unanswered, (Strings{"Steam", "GOG", "Morrowind"}));
 }
 
+// A prefix that several sources name (Heroic's settings, a Lutris game
+// file, the scan of ~/Games, $WINEPREFIX through a link) is read once, and
+// its game found once, under the first of them in the search's order.
+TEST(FindCommand, ReadsEachPrefixOnce) {
+  const Home home;
+  Prefix(home, "Games/morrowind",
+         "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\Morrowind\"\n");
+  const std::string game = home.Game("Games/morrowind/drive_c/Morrowind");
+  home.Write(".config/lutris/games/morrowind.yml", "game:\n  prefix: " + home / "Games/morrowind" + "\n");
+  home.Write(".config/heroic/GamesConfig/1435828767.json",
+             R"({"1435828767":{"winePrefix":")" + home / "Games/morrowind" + R"("}})");
+  home.Link("enlace", home / "Games/morrowind");
+  const std::string log = home / "opens.log";
+
+  const auto run = RunProcess(test::CliProgram(), {"--find"}, home / "trabajo", [&] {
+    ::setenv("WINEPREFIX", (home / "enlace").c_str(), 1);
+    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
+    ::setenv("VELTHANE_SYSCALL_LOG", log.c_str(), 1);
+    ::setenv("VELTHANE_LOG_OPENS_OF", "system.reg", 1);
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  });
+
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, game + "\n");
+  EXPECT_EQ(ReadBytes(log), "open system.reg\n");
+
+  SearchPlaces places = home.Places();
+  EXPECT_EQ(FindGames(places).games, Games{In(GameSource::HeroicWine, game)});
+}
+
 // The search never opens a FIFO or a device, whatever path leads there (a
 // name it reads, a link): opening one may wait, or act on a device.
 TEST(FindCommand, OpensNoFifoNorDevice) {

@@ -249,6 +249,63 @@ INSTANTIATE_TEST_SUITE_P(
                          In(GameSource::Bottles,
                             home.Game(".var/app/com.usebottles.bottles/data/bottles/bottles/Juegos/drive_c/Juego"))};
                    }},
+        // A game added to Steam ("non-Steam game") runs with Proton in a
+        // prefix of its own; Steam's own games' prefixes are not looked in.
+        LayoutCase{"SteamProtonPrefixOfAnAddedGame",
+                   [](const Home& home) {
+                     const std::string key =
+                         "[Software\\\\Wow6432Node\\\\GOG.com\\\\Games\\\\1435828767]\n"
+                         "\"path\"=\"C:\\\\GOG Games\\\\Morrowind\"\n";
+                     const std::string compatdata = ".local/share/Steam/steamapps/compatdata/";
+                     home.Write(".local/share/Steam/steamapps/libraryfolders.vdf", "\"libraryfolders\" { }");
+                     Prefix(home, compatdata + "489830/pfx", key);
+                     home.Game(compatdata + "489830/pfx/drive_c/GOG Games/Morrowind");
+                     Prefix(home, compatdata + "3000000000/pfx", key);
+                     return Games{
+                         In(GameSource::SteamProton, home.Game(compatdata + "3000000000/pfx/drive_c/GOG Games/Morrowind"))};
+                   }},
+        // Heroic's prefixes: named in a game's settings (here a Proton one,
+        // its prefix in pfx), and in its default folder, both builds.
+        LayoutCase{"HeroicWinePrefixes",
+                   [](const Home& home) {
+                     const std::string key =
+                         "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\Morrowind\"\n";
+                     Prefix(home, "prefijos/heroic/pfx", key);
+                     home.Write(".config/heroic/GamesConfig/1435828767.json",
+                                R"({"1435828767":{"autoInstallDxvk":true,"winePrefix":")" + home / "prefijos/heroic" +
+                                    R"(","wineVersion":{"bin":"/x/wine","name":"Wine"}},"version":"v0"})");
+                     Prefix(home, "Games/Heroic/Prefixes/Otro", key);
+                     Prefix(home, ".var/app/com.heroicgameslauncher.hgl/Games/Heroic/Prefixes/Flatpak", key);
+                     return Games{
+                         In(GameSource::HeroicWine, home.Game("prefijos/heroic/pfx/drive_c/Morrowind")),
+                         In(GameSource::HeroicWine, home.Game("Games/Heroic/Prefixes/Otro/drive_c/Morrowind")),
+                         In(GameSource::HeroicWine,
+                            home.Game(".var/app/com.heroicgameslauncher.hgl/Games/Heroic/Prefixes/Flatpak/drive_c/"
+                                      "Morrowind"))};
+                   }},
+        // Steam for Windows copied into a prefix leaves only the user's keys.
+        LayoutCase{"SteamKnownOnlyFromTheUsersRegistry",
+                   [](const Home& home) {
+                     Prefix(home, ".wine", "");
+                     home.Write(".wine/user.reg", "WINE REGISTRY Version 2\n;; All keys relative to "
+                                                  "\\\\User\\\\S-1-5-21-0-0-0-1000\n\n"
+                                                  "[Software\\\\Valve\\\\Steam] 1797431868\n"
+                                                  "\"SteamPath\"=\"c:/program files (x86)/steam\"\n");
+                     home.Write(".wine/drive_c/Program Files (x86)/Steam/steamapps/appmanifest_22320.acf",
+                                "\"AppState\" { \"installdir\" \"Morrowind\" }");
+                     return Games{In(
+                         kWine, home.Game(".wine/drive_c/Program Files (x86)/Steam/steamapps/common/Morrowind"))};
+                   }},
+        LayoutCase{"PlayOnLinuxAndCrossOver",
+                   [](const Home& home) {
+                     const std::string key =
+                         "[Software\\\\Bethesda Softworks\\\\Morrowind]\n\"Installed Path\"=\"C:\\\\Juego\"\n";
+                     Prefix(home, ".PlayOnLinux/wineprefix/Morrowind", key);
+                     Prefix(home, ".cxoffice/Morrowind GOTY", key);
+                     return Games{
+                         In(GameSource::PlayOnLinux, home.Game(".PlayOnLinux/wineprefix/Morrowind/drive_c/Juego")),
+                         In(GameSource::CrossOver, home.Game(".cxoffice/Morrowind GOTY/drive_c/Juego"))};
+                   }},
         LayoutCase{"BrokenFilesHideNoSoundSource",
                    [](const Home& home) {
                      // Steam: a library list of random bytes, a manifest that
@@ -301,12 +358,18 @@ TEST(GameSearch, SaysWhereItLookedWhenNothingIsFound) {
                          home / "snap/steam/common/.local/share/Steam",
                          home / ".config/heroic/gog_store/installed.json",
                          home / ".var/app/com.heroicgameslauncher.hgl/config/heroic/gog_store/installed.json",
+                         home / ".config/heroic/GamesConfig",
+                         home / ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig",
+                         home / "Games/Heroic/Prefixes",
+                         home / ".var/app/com.heroicgameslauncher.hgl/Games/Heroic/Prefixes",
                          home / ".wine/system.reg",
                          home / ".config/lutris/games",
                          home / ".local/share/lutris/games",
                          home / "Games",
                          home / ".local/share/bottles/bottles",
                          home / ".var/app/com.usebottles.bottles/data/bottles/bottles",
+                         home / ".PlayOnLinux/wineprefix",
+                         home / ".cxoffice",
                          home / ".config/openmw/openmw.cfg",
                          home / ".var/app/org.openmw.OpenMW/config/openmw/openmw.cfg"};
   EXPECT_EQ(found.looked, expected);

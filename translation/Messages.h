@@ -186,13 +186,17 @@ std::string GameFolder(std::string_view folder);
 std::string SeveralGames(std::size_t count);
 // Where the search found a game, named as the player knows it.
 inline constexpr std::string_view kSourceSteam = "Steam";
+inline constexpr std::string_view kSourceSteamProton = "Steam (Proton)";
 inline constexpr std::string_view kSourceGog = "GOG";
 inline constexpr std::string_view kSourceHeroic = "GOG (Heroic)";
+inline constexpr std::string_view kSourceHeroicWine = "Heroic";
 inline constexpr std::string_view kSourceXbox = "Xbox";
 inline constexpr std::string_view kSourceInstaller = "Instalador";
 inline constexpr std::string_view kSourceWine = "Wine";
 inline constexpr std::string_view kSourceLutris = "Lutris";
 inline constexpr std::string_view kSourceBottles = "Bottles";
+inline constexpr std::string_view kSourcePlayOnLinux = "PlayOnLinux";
+inline constexpr std::string_view kSourceCrossOver = "CrossOver";
 inline constexpr std::string_view kSourceOpenMw = "OpenMW";
 // A folder found, as the player picks it: "Steam: /home/ana/..." (the
 // folder alone where the source has no name).

@@ -4,6 +4,7 @@
 //   fsync-folder | fsync-file
 //   link NAME | rename NAME      (NAME: the new name's last part)
 //   open-special NAME            (a FIFO or a device was opened)
+//   open NAME                    (with VELTHANE_LOG_OPENS_OF=NAME: each open of a file of that name)
 // and, with VELTHANE_LOG_LEASES set, each read lease taken and let go and
 // each read() made while one is held:
 //   lease on | lease off | read
@@ -203,6 +204,8 @@ int OpenAt(const char* name, int folder, const char* path, int flags, mode_t mod
   }
 #endif
   const int fd = Next<int (*)(int, const char*, int, ...)>(name)(folder, path, flags, mode);
+  const char* counted = std::getenv("VELTHANE_LOG_OPENS_OF");
+  if (fd >= 0 && counted && LastPart(path) == counted) Log("open " + LastPart(path));
   struct stat st {};
   if (fd >= 0 && ::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)))
     Log("open-special " + LastPart(path));
