@@ -1,10 +1,12 @@
 // velthane-cli: the translate command for scripts, mod installers and machines
 // without a desktop. Same work, same texts as the window's "Traducir" button;
-// besides, the same texts for OpenMW's openmw.cfg, and undoing either.
+// besides, the same texts for OpenMW's openmw.cfg and for a Mod Organizer
+// profile's own morrowind.ini, and undoing any of them.
 //
 // Exit status: 0 done, 1 a write failed (the file's, or the printing of the
 // result), 2 the file or its backup not found (or the folder given with -C
-// cannot be entered, or --find found no game), 64 bad usage.
+// cannot be entered, or --find found no game, or with --mo2 no profile), 64
+// bad usage.
 
 #include <exception>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/File.h"
 #include "platform/UserFolders.h"
 #include "search/GameSearch.h"
+#include "search/ModOrganizer.h"
 #include "search/OpenMw.h"
 #include "text/IniFile.h"
 #include "translation/Commands.h"
@@ -58,6 +61,8 @@ struct Options {
   int openmw = 0;                 // how often --openmw was given
   std::string openmwFile;         // its =ARCHIVO, if any
   bool openmwFileEmpty = false;   // "--openmw=" with nothing after it
+  int mo2 = 0;                    // how often --mo2 was given
+  std::string mo2Profile;         // its =PERFIL, if any
   int undo = 0;
   int find = 0;
   std::vector<std::string> folders;  // -C, at most one
@@ -84,6 +89,9 @@ Options Parse(const std::vector<std::string>& args) {
       ++options.openmw;
       options.openmwFile = arg.size() > 9 ? arg.substr(9) : "";
       options.openmwFileEmpty = arg == "--openmw=";
+    } else if (arg == "--mo2" || arg.starts_with("--mo2=")) {
+      ++options.mo2;
+      options.mo2Profile = arg.size() > 6 ? arg.substr(6) : "";
     } else if (arg == "--undo") {
       ++options.undo;
     } else if (arg == "--find") {
@@ -122,27 +130,39 @@ std::string Escaped(std::string_view name) {
   return out;
 }
 
-// Lists the game's folders, or says where it looked for them. A folder whose
-// name would not print as one line is left out and named, escaped, on
+// Lists the game's folders (with `profiles`, the Mod Organizer profiles'
+// own morrowind.ini of each instead), or says where it looked for them. A
+// name that would not print as one line is left out and named, escaped, on
 // stderr, so that a script reading a line at a time never takes a piece of
-// one name for a folder.
-int ListGames() {
+// one name for another.
+int ListGames(bool profiles) {
   const velthane::GameSearch search = velthane::FindGames(velthane::SystemSearchPlaces());
   for (const std::string& place : search.unanswered)
     WriteLine(Stream::Err, messages::CliProblem(messages::CliNotAsked(Escaped(place))));
   std::string lines;
-  for (const velthane::FoundGame& game : search.games) {
-    if (velthane::text::PrintsOnOneLine(game.folder)) {
-      lines.append(lines.empty() ? "" : "\n").append(game.folder);
+  const auto print = [&lines](const std::string& name) {
+    if (velthane::text::PrintsOnOneLine(name)) {
+      lines.append(lines.empty() ? "" : "\n").append(name);
     } else {
-      WriteLine(Stream::Err, messages::CliProblem(messages::CliSkipped(Escaped(game.folder))));
+      WriteLine(Stream::Err, messages::CliProblem(messages::CliSkipped(Escaped(name))));
     }
+  };
+  for (const velthane::FoundGame& game : search.games) {
+    if (!profiles) {
+      print(game.folder);
+      continue;
+    }
+    for (const velthane::ModOrganizerProfile& profile : velthane::FindModOrganizerProfiles(game.folder))
+      print(profile.ini);
   }
   if (search.games.empty()) {
     WriteLine(Stream::Err, velthane::messages::GameNotFound(search.looked));
     return kNotFound;
   }
-  if (lines.empty()) return kNotFound;
+  if (lines.empty()) {
+    if (profiles) WriteLine(Stream::Err, messages::kCliNoProfiles);
+    return kNotFound;
+  }
   return Report(lines);
 }
 
@@ -153,8 +173,8 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
   const Options options = Parse(args);
   // --help and --version stand alone, in any order of the arguments.
   if (options.help || options.version) {
-    if (options.others.size() + options.folders.size() + options.folderMissing + options.openmw + options.undo +
-            options.find >
+    if (options.others.size() + options.folders.size() + options.folderMissing + options.openmw + options.mo2 +
+            options.undo + options.find >
         1)
       return Usage(messages::CliNoOtherArguments(options.help ? "--help" : "--version"));
     if (options.help) return Report(std::string(messages::kCliUsage) + "\n" + std::string(messages::kCliHelp));
@@ -167,14 +187,18 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
   if (options.openmwFileEmpty) return Usage(messages::kCliOpenMwFileMissing);
   if (options.undo > 1) return Usage(messages::CliOnlyOnce("--undo"));
   if (options.find > 1) return Usage(messages::CliOnlyOnce("--find"));
-  if (options.find && (options.openmw || options.undo)) return Usage(messages::kCliFindAlone);
+  if (options.mo2 > 1) return Usage(messages::CliOnlyOnce("--mo2"));
+  if (options.find && (options.openmw || options.undo || !options.mo2Profile.empty()))
+    return Usage(messages::kCliFindAlone);
+  if (options.mo2 && options.openmw) return Usage(messages::kCliMo2OrOpenMw);
+  if (options.mo2 && !options.find && options.mo2Profile.empty()) return Usage(messages::kCliMo2ProfileMissing);
 
   if (!options.folders.empty() && !platform::ChangeWorkingFolder(options.folders.front())) {
     WriteLine(Stream::Err, messages::CliProblem(messages::CliNoSuchFolder(options.folders.front())));
     return kNotFound;
   }
 
-  if (options.find) return ListGames();
+  if (options.find) return ListGames(options.mo2 > 0);
 
   ConsoleDisplay display;
   try {
@@ -191,6 +215,10 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
       }
       done = (options.undo ? UndoOpenMwConfig(config, display) : TranslateOpenMwConfig(config, display)) ==
              CommandOutcome::Done;
+    } else if (options.mo2) {
+      const GameIni ini = ProfileIni(ProfileIniOf(options.mo2Profile));
+      done = options.undo ? UndoIni(ini, display) == CommandOutcome::Done
+                          : Translate(ini, display) == TranslateOutcome::Translated;
     } else if (options.undo) {
       done = UndoMorrowindIni(kWorkingFolder, display) == CommandOutcome::Done;
     } else {

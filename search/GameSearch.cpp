@@ -11,6 +11,7 @@
 #include "platform/UserFolders.h"
 #include "search/Source.h"
 #include "search/SourceTable.h"
+#include "search/WinePrefixes.h"
 
 namespace velthane {
 namespace {
@@ -33,6 +34,8 @@ struct Task {
       finder.ConsiderGiven(place);
     } else if (machine) {
       row->lookInMachine(finder, *machine);
+    } else if (row->prefixes) {
+      for (const std::string& prefix : row->prefixes(finder, place)) search::SearchWinePrefix(finder, prefix);
     } else {
       row->lookIn(finder, place);
     }
@@ -61,7 +64,7 @@ std::vector<Task> Tasks(const SearchPlaces& places) {
     const search::SourceRow& row = rows[i];
     const bool onMachine = row.registry ? static_cast<bool>(places.registry) : !places.driveRoots.empty();
     if (row.lookInMachine && onMachine) tasks.push_back({&row, row.source, std::string(row.machinePlace), machine});
-    if (row.lookIn && i < places.sourcePlaces.size())
+    if ((row.lookIn || row.prefixes) && i < places.sourcePlaces.size())
       for (const std::string& place : places.sourcePlaces[i]) tasks.push_back({&row, row.source, place, nullptr});
   }
   return tasks;

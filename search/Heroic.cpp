@@ -182,10 +182,11 @@ std::vector<std::string> HeroicPrefixFolders() {
 
 namespace search {
 
-void SearchHeroicGamesConfig(Finder& finder, const std::string& heroicFolder) {
+std::vector<std::string> HeroicGamesConfigPrefixes(Finder& finder, const std::string& heroicFolder) {
   using platform::JoinPath;
   const std::string folder = JoinPath(heroicFolder, "GamesConfig");
   finder.Look(folder);
+  std::vector<std::string> prefixes;
   std::vector<std::string> names = platform::FileNames(folder, kGamesConfigLimit);
   std::sort(names.begin(), names.end());
   const std::string home = platform::UserFolderPath(platform::UserFolder::Home);
@@ -195,9 +196,11 @@ void SearchHeroicGamesConfig(Finder& finder, const std::string& heroicFolder) {
     if (!json) continue;
     for (std::string prefix : HeroicWinePrefixes(*json)) {
       if (prefix.starts_with("~/")) prefix = JoinPath(home, std::string_view(prefix).substr(2));
-      if (platform::IsFullLocalPath(prefix)) SearchPrefixOrProton(finder, prefix);
+      if (!platform::IsFullLocalPath(prefix)) continue;
+      if (auto found = PrefixOrProton(prefix)) prefixes.push_back(std::move(*found));
     }
   }
+  return prefixes;
 }
 
 void SearchHeroic(Finder& finder, const std::string& heroicFolder) {

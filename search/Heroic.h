@@ -37,8 +37,8 @@ std::vector<std::string> HeroicPrefixFolders();
 
 namespace search {
 void SearchHeroic(Finder& finder, const std::string& heroicFolder);
-// The game in each prefix that Heroic's games' settings name.
-void SearchHeroicGamesConfig(Finder& finder, const std::string& heroicFolder);
+// The prefixes that Heroic's games' settings name.
+std::vector<std::string> HeroicGamesConfigPrefixes(Finder& finder, const std::string& heroicFolder);
 }
 
 }  // namespace velthane

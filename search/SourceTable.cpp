@@ -59,22 +59,22 @@ std::span<const SourceRow> SourceRows() {
   static constexpr SourceRow rows[] = {
       {.source = S::Steam, .places = SteamPlaces, .lookIn = LookInSteamFolder,
        .machinePlace = "Steam", .registry = SteamRegistryPlaces, .lookInMachine = SearchSteamIn},
-      {.source = S::SteamProton, .places = SteamPlaces, .lookIn = SearchSteamProtonPrefixes},
+      {.source = S::SteamProton, .places = SteamPlaces, .prefixes = SteamProtonPrefixes},
       {.source = S::Gog, .machinePlace = "GOG", .registry = GogRegistryPlaces, .lookInMachine = SearchGogIn},
       {.source = S::Heroic, .places = HeroicPlaces, .lookIn = SearchHeroic},
       // Heroic's games' settings name their prefixes; its default folder holds more.
-      {.source = S::HeroicWine, .places = HeroicWinePlaces, .lookIn = SearchHeroicGamesConfig},
-      {.source = S::HeroicWine, .places = HeroicPrefixFolders, .lookIn = SearchPrefixesIn},
+      {.source = S::HeroicWine, .places = HeroicWinePlaces, .prefixes = HeroicGamesConfigPrefixes},
+      {.source = S::HeroicWine, .places = HeroicPrefixFolders, .prefixes = PrefixesIn},
       {.source = S::Xbox, .machinePlace = "Xbox", .lookInMachine = SearchXboxIn},
       {.source = S::Installer, .machinePlace = "Morrowind", .registry = InstallerRegistryPlaces,
        .lookInMachine = SearchInstallerIn},
-      {.source = S::Wine, .places = WinePrefixPlaces, .lookIn = SearchWinePrefix},
+      {.source = S::Wine, .places = WinePrefixPlaces, .prefixes = ThePrefix},
       // Lutris's game files name its prefixes; its default folder holds more.
-      {.source = S::Lutris, .places = LutrisGameFolders, .lookIn = SearchPrefixesNamedIn},
-      {.source = S::Lutris, .places = LutrisPrefixFolders, .lookIn = SearchPrefixesIn},
-      {.source = S::Bottles, .places = BottlesFolders, .lookIn = SearchPrefixesIn},
-      {.source = S::PlayOnLinux, .places = PlayOnLinuxFolders, .lookIn = SearchPrefixesIn},
-      {.source = S::CrossOver, .places = CrossOverFolders, .lookIn = SearchPrefixesIn},
+      {.source = S::Lutris, .places = LutrisGameFolders, .prefixes = PrefixesNamedIn},
+      {.source = S::Lutris, .places = LutrisPrefixFolders, .prefixes = PrefixesIn},
+      {.source = S::Bottles, .places = BottlesFolders, .prefixes = PrefixesIn},
+      {.source = S::PlayOnLinux, .places = PlayOnLinuxFolders, .prefixes = PrefixesIn},
+      {.source = S::CrossOver, .places = CrossOverFolders, .prefixes = PrefixesIn},
       {.source = S::OpenMw, .places = OpenMwConfigPlaces, .lookIn = SearchOpenMw},
   };
   return rows;

@@ -29,6 +29,9 @@ struct SourceRow {
   // none here), and how it looks in one.
   std::vector<std::string> (*places)() = nullptr;
   void (*lookIn)(Finder& finder, const std::string& place) = nullptr;
+  // Or, for a source of Wine prefixes, the prefixes a place holds: each is
+  // looked in as the Windows machine it is (WinePrefixes.h).
+  std::vector<std::string> (*prefixes)(Finder& finder, const std::string& place) = nullptr;
   // On a Windows machine: the name of its task, said when it does not answer;
   // the registry values it reads (none: it reads the machine's drives), and
   // how it looks.

@@ -169,7 +169,8 @@ void SearchSteamFolder(Finder& finder, const std::string& steam,
   }
 }
 
-void SearchSteamProtonPrefixes(Finder& finder, const std::string& steam) {
+std::vector<std::string> SteamProtonPrefixes(Finder& finder, const std::string& steam) {
+  std::vector<std::string> prefixes;
   for (const std::string& library : SteamLibraries(finder, steam, NativePath)) {
     const auto compatdata = BelowFolder(library, "steamapps/compatdata");
     if (!compatdata || !platform::OnLocalDisk(*compatdata)) continue;
@@ -178,8 +179,10 @@ void SearchSteamProtonPrefixes(Finder& finder, const std::string& steam) {
     std::vector<std::string> ids = platform::SubfolderNames(*compatdata, kCompatDataLimit);
     std::erase_if(ids, [](const std::string& id) { return !AddedGameId(id); });
     std::sort(ids.begin(), ids.end());
-    for (const std::string& id : ids) SearchPrefixOrProton(finder, platform::JoinPath(*compatdata, id));
+    for (const std::string& id : ids)
+      if (auto prefix = PrefixOrProton(platform::JoinPath(*compatdata, id))) prefixes.push_back(std::move(*prefix));
   }
+  return prefixes;
 }
 
 void SearchSteamIn(Finder& finder, const WindowsMachine& machine) {

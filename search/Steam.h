@@ -48,9 +48,9 @@ void SearchSteamFolder(Finder& finder, const std::string& steam,
 // The Steam that `machine`'s registry knows, then its uninstall entry.
 void SearchSteamIn(Finder& finder, const WindowsMachine& machine);
 
-// The game in the Proton prefix of each game added to the Steam installed
-// at `steam`, in every library of it.
-void SearchSteamProtonPrefixes(Finder& finder, const std::string& steam);
+// The Proton prefix of each game added to the Steam installed at `steam`,
+// in every library of it.
+std::vector<std::string> SteamProtonPrefixes(Finder& finder, const std::string& steam);
 
 }  // namespace search
 }  // namespace velthane

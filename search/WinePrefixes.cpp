@@ -92,30 +92,47 @@ std::vector<std::string> BottlesFolders() {
 
 namespace search {
 
-void SearchPrefixesNamedIn(Finder& finder, const std::string& gameFolder) {
+std::optional<std::string> PrefixOrProton(const std::string& folder) {
+  if (IsPrefix(folder)) return folder;
+  if (IsPrefix(JoinPath(folder, "pfx"))) return JoinPath(folder, "pfx");
+  return std::nullopt;
+}
+
+std::vector<std::string> ThePrefix(Finder&, const std::string& prefix) { return {prefix}; }
+
+std::vector<std::string> PrefixesNamedIn(Finder& finder, const std::string& gameFolder) {
   finder.Look(gameFolder);
+  std::vector<std::string> prefixes;
   std::vector<std::string> names = platform::FileNames(gameFolder, kFolderLimit);
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     if (!name.ends_with(".yml")) continue;
     if (const auto text = ReadText(JoinPath(gameFolder, name), kGameFileLimit))
-      for (const std::string& prefix : LutrisPrefixes(*text)) SearchWinePrefix(finder, prefix);
+      for (std::string& prefix : LutrisPrefixes(*text)) prefixes.push_back(std::move(prefix));
   }
+  return prefixes;
 }
 
-void SearchPrefixesIn(Finder& finder, const std::string& folder) {
+std::vector<std::string> PrefixesIn(Finder& finder, const std::string& folder) {
   finder.Look(folder);
+  std::vector<std::string> prefixes;
   std::vector<std::string> names = platform::SubfolderNames(folder, kFolderLimit);
   std::sort(names.begin(), names.end());
-  for (const std::string& name : names) SearchPrefixOrProton(finder, JoinPath(folder, name));
+  for (const std::string& name : names)
+    if (auto prefix = PrefixOrProton(JoinPath(folder, name))) prefixes.push_back(std::move(*prefix));
+  return prefixes;
 }
 
-void SearchPrefixOrProton(Finder& finder, const std::string& folder) {
-  if (IsPrefix(folder)) {
-    SearchWinePrefix(finder, folder);
-  } else if (IsPrefix(JoinPath(folder, "pfx"))) {
-    SearchWinePrefix(finder, JoinPath(folder, "pfx"));
+std::optional<std::string> PrefixHolding(const std::string& path) {
+  // A prefix holds its drives' folders (drive_c): a handful of folders up.
+  std::string folder = platform::TidyPath(path);
+  for (int up = 0; up < 64; ++up) {
+    const platform::PathParts parts = platform::SplitPath(folder);
+    if (parts.folder.empty() || parts.folder == folder) return std::nullopt;
+    folder = parts.folder;
+    if (IsPrefix(folder) && platform::FileExists(JoinPath(folder, "user.reg"))) return folder;
   }
+  return std::nullopt;
 }
 
 namespace {

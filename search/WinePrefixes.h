@@ -19,6 +19,7 @@
 // Its registry is system.reg for the machine's keys (HKEY_LOCAL_MACHINE)
 // and user.reg for the user's (HKEY_CURRENT_USER: Steam's own SteamPath).
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,13 +44,19 @@ namespace search {
 
 // The game wherever the Windows machine in `prefix` has it.
 void SearchWinePrefix(Finder& finder, const std::string& prefix);
-// The same in `folder` when it is a prefix, or in its pfx when that is one
-// (Proton's).
-void SearchPrefixOrProton(Finder& finder, const std::string& folder);
-// The same in each prefix that a Lutris game file in `gameFolder` names.
-void SearchPrefixesNamedIn(Finder& finder, const std::string& gameFolder);
-// The same in each prefix directly inside `folder` (Proton's included).
-void SearchPrefixesIn(Finder& finder, const std::string& folder);
+
+// The prefix `folder` holds: itself, or its pfx (Proton's); nothing when
+// neither is one.
+std::optional<std::string> PrefixOrProton(const std::string& folder);
+// The prefixes a place holds, for the rows of the source table: the place
+// itself ($WINEPREFIX), those a Lutris game file in a folder names, and
+// those directly inside a folder.
+std::vector<std::string> ThePrefix(Finder& finder, const std::string& prefix);
+std::vector<std::string> PrefixesNamedIn(Finder& finder, const std::string& gameFolder);
+std::vector<std::string> PrefixesIn(Finder& finder, const std::string& folder);
+
+// The prefix that holds `path` (a folder above it), if any.
+std::optional<std::string> PrefixHolding(const std::string& path);
 
 }  // namespace search
 }  // namespace velthane

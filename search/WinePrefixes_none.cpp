@@ -16,9 +16,11 @@ std::vector<std::string> CrossOverFolders() { return {}; }
 namespace search {
 
 void SearchWinePrefix(Finder&, const std::string&) {}
-void SearchPrefixOrProton(Finder&, const std::string&) {}
-void SearchPrefixesNamedIn(Finder&, const std::string&) {}
-void SearchPrefixesIn(Finder&, const std::string&) {}
+std::optional<std::string> PrefixOrProton(const std::string&) { return std::nullopt; }
+std::vector<std::string> ThePrefix(Finder&, const std::string&) { return {}; }
+std::optional<std::string> PrefixHolding(const std::string&) { return std::nullopt; }
+std::vector<std::string> PrefixesNamedIn(Finder&, const std::string&) { return {}; }
+std::vector<std::string> PrefixesIn(Finder&, const std::string&) { return {}; }
 
 }  // namespace search
 }  // namespace velthane

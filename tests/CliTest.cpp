@@ -52,7 +52,8 @@ TEST_P(Cli, ReportsOnTheRightStreamWithTheRightStatus) {
 }
 
 const std::string kUsage =
-    "uso: velthane-cli [-C CARPETA] [--openmw[=ARCHIVO]] [--undo] [--find] [--help] [--version]\n";
+    "uso: velthane-cli [-C CARPETA] [--openmw[=ARCHIVO] | --mo2=PERFIL] [--undo] [--find [--mo2]] [--help] "
+    "[--version]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Cli,
@@ -90,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"FindTwice", Setup::Ini, {"--find", "--find"}, 64, "",
                 "velthane-cli: --find solo puede indicarse una vez\n" + kUsage},
         CliCase{"FindWithUndo", Setup::Ini, {"--undo", "--find"}, 64, "",
-                "velthane-cli: --find no admite --openmw ni --undo\n" + kUsage}),
+                "velthane-cli: --find no admite --openmw, --undo ni un perfil tras --mo2\n" + kUsage},
+        CliCase{"Mo2WithOpenMw", Setup::Ini, {"--mo2=perfil", "--openmw"}, 64, "",
+                "velthane-cli: --mo2 y --openmw no pueden indicarse juntos\n" + kUsage},
+        CliCase{"Mo2WithoutAProfile", Setup::Ini, {"--mo2"}, 64, "",
+                "velthane-cli: falta el perfil tras --mo2=\n" + kUsage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, WorksOnTheFolderGivenWithDashC) {

@@ -66,23 +66,25 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
 }
 
 CommandOutcome UndoMorrowindIni(const std::string& gameFolder, MessageDisplay& display) {
-  const std::string iniPath = GameFile(gameFolder, "Morrowind.ini");
-  const std::string backupPath = GameFile(gameFolder, "Morrowind.bak");
-  return RunInTurn<CommandOutcome>(iniPath, "Morrowind.ini", display, [&]() -> Said<CommandOutcome> {
-    if (!platform::FileExists(iniPath)) return {CommandOutcome::FileNotFound, std::string(messages::kIniNotFound)};
-    if (const auto otherCopy = platform::VirtualStoreCopyOf(iniPath))
+  return UndoIni(GameFolderIni(gameFolder), display);
+}
+
+CommandOutcome UndoIni(const GameIni& target, MessageDisplay& display) {
+  return RunInTurn<CommandOutcome>(target.path, target.name, display, [&]() -> Said<CommandOutcome> {
+    if (!platform::FileExists(target.path)) return {CommandOutcome::FileNotFound, NotFound(target)};
+    if (const auto otherCopy = platform::VirtualStoreCopyOf(target.path))
       return {CommandOutcome::FileNotFound, messages::GameReadsAnotherCopy(*otherCopy)};
-    const std::optional<std::string> backup = ReadBackup(backupPath, false, "Morrowind.bak");
-    if (!backup) return {CommandOutcome::NoBackup, messages::NoBackup("Morrowind.bak")};
-    TIniFile ini(iniPath);
-    if (!OpenForEditing(ini.File(), "Morrowind.ini", display))
-      return {CommandOutcome::FileNotFound, std::string(messages::kIniEmpty)};
+    const std::optional<std::string> backup = ReadBackup(target.backup, false, target.backupName);
+    if (!backup) return {CommandOutcome::NoBackup, messages::NoBackup(target.backupName)};
+    TIniFile ini(target.path);
+    if (!OpenForEditing(ini.File(), target.name, display))
+      return {CommandOutcome::FileNotFound, messages::IniEmpty(target.name)};
     const IniUndo plan = PlanIniUndo(*backup, ini.Content());
     switch (plan.kind) {
       case IniUndo::Kind::NotACopy:
-        return {CommandOutcome::NoBackup, messages::BackupNotValid("Morrowind.bak", "Morrowind.ini")};
+        return {CommandOutcome::NoBackup, messages::BackupNotValid(target.backupName, target.name)};
       case IniUndo::Kind::Cut:
-        return {CommandOutcome::NoBackup, messages::BackupCut("Morrowind.bak", plan.cut)};
+        return {CommandOutcome::NoBackup, messages::BackupCut(target.backupName, plan.cut)};
       case IniUndo::Kind::Whole:
         // Checked again on the file as it is when written: another program's
         // change since it was opened is never undone with it (the write fails).
@@ -103,7 +105,7 @@ CommandOutcome UndoMorrowindIni(const std::string& gameFolder, MessageDisplay& d
         break;
     }
     ini.UpdateFile();
-    return {CommandOutcome::Done, messages::Restored("Morrowind.ini", "Morrowind.bak", plan.texts)};
+    return {CommandOutcome::Done, messages::Restored(target.name, target.backupName, plan.texts)};
   });
 }
 
@@ -166,12 +168,12 @@ std::optional<std::string> ReadIfThere(const std::string& path) {
 
 }  // namespace
 
-bool MorrowindIniUndoable(const std::string& gameFolder) {
-  const std::string iniPath = GameFile(gameFolder, "Morrowind.ini");
-  const std::string backupPath = GameFile(gameFolder, "Morrowind.bak");
-  if (!platform::IsUsableCopy(backupPath) || platform::VirtualStoreCopyOf(iniPath)) return false;
-  const std::optional<std::string> backup = ReadIfThere(backupPath);
-  const std::optional<std::string> current = ReadIfThere(iniPath);
+bool MorrowindIniUndoable(const std::string& gameFolder) { return IniUndoable(GameFolderIni(gameFolder)); }
+
+bool IniUndoable(const GameIni& target) {
+  if (!platform::IsUsableCopy(target.backup) || platform::VirtualStoreCopyOf(target.path)) return false;
+  const std::optional<std::string> backup = ReadIfThere(target.backup);
+  const std::optional<std::string> current = ReadIfThere(target.path);
   if (!backup || !current || !IsSingleByteText(*current)) return false;
   const IniUndo plan = PlanIniUndo(*backup, *current);
   return (plan.kind == IniUndo::Kind::Whole || plan.kind == IniUndo::Kind::Keys) && plan.texts > 0;

@@ -32,6 +32,8 @@ CommandOutcome TranslateOpenMwConfig(const std::string& configPath, MessageDispl
 // that says which; one that cannot be read fails as a write would. The
 // message says how many texts came back.
 CommandOutcome UndoMorrowindIni(const std::string& gameFolder, MessageDisplay& display);
+// The same for any INI file of the game's (a Mod Organizer profile's).
+CommandOutcome UndoIni(const GameIni& ini, MessageDisplay& display);
 
 // The same for an openmw.cfg and its openmw.cfg.bak.
 CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& display);
@@ -40,6 +42,7 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
 // UndoMorrowindIni) and at least one of the 60 texts would come back. Only
 // reads, and waits for no other run: an answer to show, not to act on.
 bool MorrowindIniUndoable(const std::string& gameFolder);
+bool IniUndoable(const GameIni& ini);
 bool OpenMwConfigUndoable(const std::string& configPath);
 
 

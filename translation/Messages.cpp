@@ -74,6 +74,10 @@ std::string FileBusy(std::string_view file, std::chrono::milliseconds waited) {
       {Seconds(waited), file});
 }
 
+std::string IniEmpty(std::string_view file) {
+  return Fill<"file">("\"{file}\" está vacío; no se ha cambiado nada", {file});
+}
+
 std::string FileNotFound(std::string_view file) { return Fill<"file">("\"{file}\" no encontrado", {file}); }
 
 std::string NoBackup(std::string_view backup) {
@@ -134,6 +138,22 @@ std::string FoundIn(std::string_view source, std::string_view folder) {
 
 std::string InGameFolder(std::string_view said, std::string_view folder) {
   return Fill<"said", "folder">("{said}\n{folder}", {said, GameFolder(folder)});
+}
+
+std::string ModOrganizerProfile(std::string_view name) {
+  return Fill<"name">("También en Mod Organizer (perfil «{name}»)", {name});
+}
+
+std::string ModOrganizerProfiles(std::size_t count) {
+  return Fill<"count">("También en Mod Organizer ({count} perfiles)", {std::to_string(count)});
+}
+
+std::string ModOrganizerHint(const std::vector<std::string>& files) {
+  std::string list;
+  for (const std::string& file : files) list.append("\n").append(file);
+  return Fill<"files">(
+      "Mod Organizer da al juego el morrowind.ini propio del perfil:{files}\nCierre Mod Organizer antes de "
+      "traducir", {list});
 }
 
 std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files) {

@@ -85,7 +85,8 @@ std::string Fill(std::type_identity_t<Template<Names...>> text,
 
 inline constexpr std::string_view kIniNotFound =
     "\"Morrowind.ini\" no encontrado, asegúrese de que está en el mismo directorio que este programa";
-inline constexpr std::string_view kIniEmpty = "\"Morrowind.ini\" está vacío; no se ha cambiado nada";
+// `file` stayed empty.
+std::string IniEmpty(std::string_view file);
 
 // The confirmation that fits what became of the backup, for `file` and its
 // backup (the defaults: the game's file).
@@ -125,7 +126,8 @@ std::string OpenMwConfigNotFound(const std::vector<std::string>& places);
 
 // The console companion's own texts.
 inline constexpr std::string_view kCliUsage =
-    "uso: velthane-cli [-C CARPETA] [--openmw[=ARCHIVO]] [--undo] [--find] [--help] [--version]";
+    "uso: velthane-cli [-C CARPETA] [--openmw[=ARCHIVO] | --mo2=PERFIL] [--undo] [--find [--mo2]] [--help] "
+    "[--version]";
 
 inline constexpr std::string_view kCliHelp =
     "Traduce al español los textos del Morrowind.ini de la carpeta actual (las\n"
@@ -135,19 +137,27 @@ inline constexpr std::string_view kCliHelp =
     "  -C CARPETA          trabaja en CARPETA en lugar de la carpeta actual\n"
     "  --openmw[=ARCHIVO]  escribe los textos en el openmw.cfg de OpenMW: el del\n"
     "                      usuario, o ARCHIVO; la copia se llama openmw.cfg.bak\n"
+    "  --mo2=PERFIL        escribe los textos en el morrowind.ini propio de un\n"
+    "                      perfil de Mod Organizer (su carpeta o el archivo); la\n"
+    "                      copia se llama morrowind.bak. Cierre antes Mod\n"
+    "                      Organizer: al cerrarse el juego vuelve a escribir ese\n"
+    "                      archivo\n"
     "  --undo              deshace la traducción con la copia de seguridad\n"
-    "                      (con --openmw, la del openmw.cfg)\n"
+    "                      (con --openmw o --mo2, la de ese archivo)\n"
     "  --find              no cambia nada: muestra las carpetas del juego que\n"
     "                      encuentra (aquí, en Steam, GOG, Heroic, Xbox, Wine,\n"
-    "                      Lutris, Bottles y OpenMW), una por línea, primero la\n"
-    "                      que usaría la ventana; una carpeta cuyo nombre no\n"
-    "                      cabe en una línea se omite y se nombra en la salida\n"
-    "                      de errores\n"
+    "                      Lutris, Bottles, PlayOnLinux, CrossOver y OpenMW),\n"
+    "                      una por línea, primero la que usaría la ventana; una\n"
+    "                      carpeta cuyo nombre no cabe en una línea se omite y se\n"
+    "                      nombra en la salida de errores. Con --mo2, muestra en\n"
+    "                      su lugar el morrowind.ini de cada perfil de Mod\n"
+    "                      Organizer que tiene el suyo propio\n"
     "  --help              muestra esta ayuda\n"
     "  --version           muestra la versión\n"
     "\n"
     "Estado de salida: 0 hecho, 1 no se pudo escribir, 2 no se encontró el\n"
-    "archivo, su copia de seguridad o (con --find) el juego, 64 uso incorrecto.";
+    "archivo, su copia de seguridad o (con --find) el juego o el perfil, 64 uso\n"
+    "incorrecto.";
 // A problem, as the console companion names it on standard error.
 std::string CliProblem(std::string_view problem);
 std::string CliCannotPrint(std::string_view text);
@@ -161,7 +171,11 @@ std::string CliOnlyOnce(std::string_view option);
 std::string CliNoSuchFolder(std::string_view folder);
 inline constexpr std::string_view kCliFolderMissing = "falta la carpeta tras -C";
 inline constexpr std::string_view kCliOpenMwFileMissing = "falta el archivo tras --openmw=";
-inline constexpr std::string_view kCliFindAlone = "--find no admite --openmw ni --undo";
+inline constexpr std::string_view kCliFindAlone = "--find no admite --openmw, --undo ni un perfil tras --mo2";
+inline constexpr std::string_view kCliMo2OrOpenMw = "--mo2 y --openmw no pueden indicarse juntos";
+inline constexpr std::string_view kCliMo2ProfileMissing = "falta el perfil tras --mo2=";
+inline constexpr std::string_view kCliNoProfiles =
+    "No se encontró ningún perfil de Mod Organizer con su propio morrowind.ini para el juego";
 
 // The window's own texts.
 inline constexpr std::string_view kSearching = "Buscando el juego…";
@@ -205,6 +219,15 @@ std::string FoundIn(std::string_view source, std::string_view folder);
 std::string InGameFolder(std::string_view said, std::string_view folder);
 // The search found no game at any of `looked`.
 std::string GameNotFound(const std::vector<std::string>& looked);
+// Mod Organizer's box: one profile keeps its own morrowind.ini, by name, or
+// `count` do; its tooltip lists their files and says what MO2 would do.
+std::string ModOrganizerProfile(std::string_view name);
+std::string ModOrganizerProfiles(std::size_t count);
+std::string ModOrganizerHint(const std::vector<std::string>& files);
+// Said after a profile's file was translated.
+inline constexpr std::string_view kModOrganizerClose =
+    "Si Mod Organizer está abierto, ciérrelo y vuelva a traducir: al terminar el juego, Mod Organizer vuelve a "
+    "escribir el morrowind.ini del perfil";
 // The question before an undo, naming each file and its backup.
 std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files);
 

@@ -46,12 +46,12 @@ void ConfirmEveryText(TIniFile& ini) {
 // folder that keeps its names, an owner that cannot be kept) gets no backup:
 // a later translation, once it can be written, makes the one worth keeping.
 // Nothing for a file that stayed empty.
-std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini, const std::string& backupPath, MessageDisplay& display) {
-  if (!OpenForEditing(ini.File(), "Morrowind.ini", display, backupPath)) return std::nullopt;
+std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini, const GameIni& target, MessageDisplay& display) {
+  if (!OpenForEditing(ini.File(), target.name, display, target.backup)) return std::nullopt;
   // An existing backup is never replaced: it holds the file as it was before
   // the first translation. A failed copy does not stop the translation; the
   // confirmation says so. A copy that is made is on disk before any row is.
-  const platform::CopyOutcome backup = ini.File().Backup(backupPath);
+  const platform::CopyOutcome backup = ini.File().Backup(target.backup);
   for (const TranslationRow& row : TranslationTable()) ini.WriteString(row.section, row.key, row.value);
   ConfirmEveryText(ini);
   ini.UpdateFile();
@@ -91,16 +91,37 @@ std::string GameFile(const std::string& gameFolder, std::string_view name) {
   return gameFolder.empty() ? platform::InWorkingDirectory(name) : platform::JoinPath(gameFolder, name);
 }
 
+std::string NotFound(const GameIni& ini) {
+  return ini.gameFolders ? std::string(messages::kIniNotFound) : messages::FileNotFound(ini.name);
+}
+
+GameIni GameFolderIni(const std::string& gameFolder) {
+  return {GameFile(gameFolder, "Morrowind.ini"), GameFile(gameFolder, "Morrowind.bak"), "Morrowind.ini",
+          "Morrowind.bak", true};
+}
+
+GameIni ProfileIni(const std::string& ini) {
+  const platform::PathParts parts = platform::SplitPath(ini);
+  const auto dot = parts.name.rfind('.');
+  const std::string backup =
+      platform::JoinPath(parts.folder, parts.name.substr(0, dot == std::string::npos ? parts.name.size() : dot) + ".bak");
+  return {ini, backup, ini, backup, false};
+}
+
 TranslateOutcome Translate(const std::string& gameFolder, MessageDisplay& display) {
-  TIniFile ini(GameFile(gameFolder, "Morrowind.ini"));
-  return RunInTurn<TranslateOutcome>(ini.FileName(), "Morrowind.ini", display, [&]() -> Said<TranslateOutcome> {
+  return Translate(GameFolderIni(gameFolder), display);
+}
+
+TranslateOutcome Translate(const GameIni& target, MessageDisplay& display) {
+  TIniFile ini(target.path);
+  return RunInTurn<TranslateOutcome>(ini.FileName(), target.name, display, [&]() -> Said<TranslateOutcome> {
     if (!platform::FileExists(ini.FileName()))
-      return {TranslateOutcome::IniNotFound, std::string(messages::kIniNotFound)};
+      return {TranslateOutcome::IniNotFound, NotFound(target)};
     if (const auto otherCopy = platform::VirtualStoreCopyOf(ini.FileName()))
       return {TranslateOutcome::GameReadsAnotherCopy, messages::GameReadsAnotherCopy(*otherCopy)};
-    const std::optional<platform::CopyOutcome> backup = WriteTable(ini, GameFile(gameFolder, "Morrowind.bak"), display);
-    if (!backup) return {TranslateOutcome::IniEmpty, std::string(messages::kIniEmpty)};
-    return {TranslateOutcome::Translated, messages::Translated(*backup)};
+    const std::optional<platform::CopyOutcome> backup = WriteTable(ini, target, display);
+    if (!backup) return {TranslateOutcome::IniEmpty, messages::IniEmpty(target.name)};
+    return {TranslateOutcome::Translated, messages::Translated(*backup, target.name, target.backupName)};
   });
 }
 

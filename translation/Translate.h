@@ -53,10 +53,32 @@ enum class TranslateOutcome {
   IniEmpty,
 };
 
+// An INI file of the game's that a command works on, and its backup beside
+// it: the game folder's Morrowind.ini, or the morrowind.ini of a Mod
+// Organizer profile that keeps its own (which the game reads instead when
+// started from that profile).
+struct GameIni {
+  std::string path;
+  std::string backup;
+  std::string name;        // the file, as the messages name it
+  std::string backupName;  // its backup, likewise
+  bool gameFolders = true;  // the game folder's own, which the messages say is missing as such
+};
+
+// What the messages say when it is missing.
+std::string NotFound(const GameIni& ini);
+
+// The game folder's: Morrowind.ini and Morrowind.bak, named so.
+GameIni GameFolderIni(const std::string& gameFolder);
+// A profile's `ini`: its backup beside it, the name's stem kept
+// ("morrowind.bak"); both named by their full paths.
+GameIni ProfileIni(const std::string& ini);
+
 // Runs the command once. A failed write ends it at that row with
 // EIniFileException, rows before it staying written; no message is shown then.
 // Runs in one folder take turns: a second one waits for the first to finish
 // (for a while, then fails as a write would).
 TranslateOutcome Translate(const std::string& gameFolder, MessageDisplay& display);
+TranslateOutcome Translate(const GameIni& ini, MessageDisplay& display);
 
 }  // namespace velthane

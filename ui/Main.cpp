@@ -82,6 +82,7 @@ void TMainForm::DeclareMembers(FormMembers& members) {
   members.Field("OpenMw", OpenMw);
   members.Field("Deshacer", Deshacer);
   members.Field("OpenMwNote", OpenMwNote);
+  members.Field("ModOrganizer", ModOrganizer);
   members.Handler("FormCreate", [this](TObject* sender) { FormCreate(sender); });
   members.Handler("TraducirClick", [this](TObject* sender) { TraducirClick(sender); });
   members.Handler("Button1Click", [this](TObject* sender) { Button1Click(sender); });
@@ -243,6 +244,13 @@ void TMainForm::TraducirClick(TObject*) {
   });
   if (OpenMw->Visible && OpenMw->Checked && openMwConfig_)
     commands.emplace_back([config = *openMwConfig_](MessageDisplay& display) { TranslateOpenMwConfig(config, display); });
+  if (ModOrganizer->Visible && ModOrganizer->Checked) {
+    for (const ModOrganizerProfile& profile : profiles_)
+      commands.emplace_back([ini = ProfileIni(profile.ini)](MessageDisplay& display) { Translate(ini, display); });
+    // What only the player can do: Mod Organizer, left open, writes the
+    // profile's file again when the game ends.
+    commands.emplace_back([](MessageDisplay& display) { display.ShowMessage(std::string(messages::kModOrganizerClose)); });
+  }
   RunCommands(commands);
 }
 
@@ -286,6 +294,11 @@ void TMainForm::DeshacerClick(TObject*) {
   if (openMwUndoable_ && openMwConfig_) {
     files.emplace_back(*openMwConfig_, *openMwConfig_ + ".bak");
     commands.emplace_back([config = *openMwConfig_](MessageDisplay& display) { UndoOpenMwConfig(config, display); });
+  }
+  for (const ModOrganizerProfile& profile : profilesUndoable_) {
+    const GameIni ini = ProfileIni(profile.ini);
+    files.emplace_back(ini.path, ini.backup);
+    commands.emplace_back([ini](MessageDisplay& display) { UndoIni(ini, display); });
   }
   if (commands.empty() || !ShowConfirmation(messages::ConfirmUndo(files))) return;
   RunCommands(commands);

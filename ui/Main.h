@@ -30,6 +30,7 @@ class TMainForm : public TForm {
   TCheckBox* OpenMw = nullptr;
   TButton* Deshacer = nullptr;
   TPanel* OpenMwNote = nullptr;
+  TCheckBox* ModOrganizer = nullptr;
 
   // Started where the working folder holds no Morrowind.ini, looks for the
   // game elsewhere.
@@ -90,7 +91,11 @@ class TMainForm : public TForm {
   // `game`, or in every game found when none is chosen); UndoChecked takes
   // the answer on the window's thread, unless asked again since.
   void CheckUndo(bool gameKnown, const std::string& game);
-  void UndoChecked(unsigned round, bool gameKnown, const UndoAnswer& answer);
+  void UndoChecked(unsigned round, bool gameKnown, const std::string& game, const UndoAnswer& answer);
+  // Mod Organizer's box for the profiles of `game` that keep their own
+  // morrowind.ini (hidden for none): ticked when one is the profile its
+  // instance uses, once for each game, so a player's own choice stands.
+  void ShowProfiles(const std::vector<ModOrganizerProfile>& profiles, const std::string& game);
   // Answers the window's events until the undo check has answered; false
   // when the window was closed meanwhile.
   bool WaitForUndoCheck();
@@ -120,6 +125,9 @@ class TMainForm : public TForm {
   unsigned undoRound_ = 0;                   // which undo check an answer belongs to
   bool checkingUndo_ = false;                // and whether the last has answered
   std::string undoCheckedFor_;               // the game (or games found) it is about
+  std::vector<ModOrganizerProfile> profiles_;          // the game's profiles with their own morrowind.ini
+  std::vector<ModOrganizerProfile> profilesUndoable_;  // those with a translation to take back
+  std::string profilesBoxFor_;                         // the game Mod Organizer's box was last set for
   bool iniUndoable_ = false;
   bool openMwUndoable_ = false;
   bool clicking_ = false;             // a click's handler is running

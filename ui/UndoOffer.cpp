@@ -2,6 +2,7 @@
 
 #include "ui/UndoOffer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "framework/Application.h"
 #include "platform/Thread.h"
 #include "translation/Commands.h"
+#include "translation/Messages.h"
 #include "ui/Main.h"
 
 namespace velthane {
@@ -18,6 +20,9 @@ UndoAnswer CheckForUndo(const UndoQuestion& question) {
   answer.openMw = question.openMwConfig && OpenMwConfigUndoable(*question.openMwConfig);
   for (const FoundGame& game : question.games)
     if (MorrowindIniUndoable(game.folder)) answer.games.push_back(game);
+  if (!question.profilesOf.empty()) answer.profiles = FindModOrganizerProfiles(question.profilesOf);
+  for (const ModOrganizerProfile& profile : answer.profiles)
+    if (IniUndoable(ProfileIni(profile.ini))) answer.undoableProfiles.push_back(profile);
   return answer;
 }
 
@@ -34,10 +39,13 @@ void TMainForm::CheckUndo(bool gameKnown, const std::string& game) {
     undoCheckedFor_ = std::move(checking);
     iniUndoable_ = false;
     undoable_.clear();
+    profilesUndoable_.clear();
+    ShowProfiles({}, {});
     ShowControls({Deshacer}, openMwUndoable_);
   }
   UndoQuestion question;
   question.openMwConfig = openMwConfig_;
+  if (gameKnown) question.profilesOf = game;
   // Before a game is chosen, each folder found may have a translation to
   // take back: "Deshacer" asks which.
   if (gameKnown) {
@@ -48,19 +56,40 @@ void TMainForm::CheckUndo(bool gameKnown, const std::string& game) {
   auto check = [this, round, gameKnown, question = std::move(question), run = undoCheck,
                 mailbox = Application.mailbox()] {
     UndoAnswer answer = run(question);
-    mailbox->Post([this, round, gameKnown, answer = std::move(answer)] { UndoChecked(round, gameKnown, answer); });
+    mailbox->Post([this, round, gameKnown, game = question.profilesOf, answer = std::move(answer)] {
+      UndoChecked(round, gameKnown, game, answer);
+    });
   };
   if (!platform::StartDetached(check)) check();
 }
 
-void TMainForm::UndoChecked(unsigned round, bool gameKnown, const UndoAnswer& answer) {
+void TMainForm::UndoChecked(unsigned round, bool gameKnown, const std::string& game, const UndoAnswer& answer) {
   if (round != undoRound_) return;  // asked again since: this answer is for what was shown then
   checkingUndo_ = false;
   iniUndoable_ = !answer.games.empty();
   openMwUndoable_ = answer.openMw;
   undoable_ = gameKnown ? std::vector<FoundGame>{} : answer.games;
-  ShowControls({Deshacer}, iniUndoable_ || openMwUndoable_);
+  profilesUndoable_ = answer.undoableProfiles;
+  ShowProfiles(answer.profiles, game);
+  ShowControls({Deshacer}, iniUndoable_ || openMwUndoable_ || !profilesUndoable_.empty());
   Refresh(*this);
+}
+
+void TMainForm::ShowProfiles(const std::vector<ModOrganizerProfile>& profiles, const std::string& game) {
+  if (!profiles.empty() && (game != profilesBoxFor_ || profiles != profiles_)) {
+    profilesBoxFor_ = game;
+    ModOrganizer->Checked = std::any_of(profiles.begin(), profiles.end(),
+                                        [](const ModOrganizerProfile& profile) { return profile.selected; });
+  }
+  profiles_ = profiles;
+  if (!profiles.empty()) {
+    std::vector<std::string> names;
+    for (const ModOrganizerProfile& profile : profiles) names.push_back(profile.ini);
+    ModOrganizer->Caption = profiles.size() == 1 ? messages::ModOrganizerProfile(profiles.front().name)
+                                                 : messages::ModOrganizerProfiles(profiles.size());
+    ModOrganizer->Hint = messages::ModOrganizerHint(names);
+  }
+  ShowControls({ModOrganizer}, !profiles.empty());
 }
 
 bool TMainForm::WaitForUndoCheck() {

@@ -1,0 +1,188 @@
+#include "search/ModOrganizer.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/Folders.h"
+#include "platform/Path.h"
+#include "platform/UserFolders.h"
+#include "search/QtSettings.h"
+#include "search/SourceTable.h"
+#include "search/WinePrefixes.h"
+#include "search/WineRegistry.h"
+#include "text/TextLines.h"
+
+namespace velthane {
+namespace {
+
+using platform::JoinPath;
+
+// Far more than any real file of MO2's holds, and folders looked at in one
+// place: far more than instances or profiles anyone keeps.
+constexpr std::size_t kIniLimit = 1 << 20;
+constexpr std::size_t kFolderLimit = 1024;
+
+constexpr std::string_view kNxmCommand = "Software\\Classes\\nxm\\shell\\open\\command";
+
+// The program a command line starts: the quoted path first in it, or what
+// stands before its first blank.
+std::string CommandProgram(std::string_view command) {
+  command = text::Trim(command);
+  if (command.starts_with('"')) {
+    const auto close = command.find('"', 1);
+    return std::string(command.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+  }
+  return std::string(command.substr(0, command.find_first_of(text::kBlanks)));
+}
+
+std::vector<std::string> SortedSubfolders(const std::string& folder) {
+  std::vector<std::string> names = platform::SubfolderNames(folder, kFolderLimit);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An instance folder, and the machine whose paths its files hold (none:
+// try each, a portable instance beside the game).
+struct Candidate {
+  std::string folder;
+  const ModOrganizerMachine* machine;
+};
+
+// Where the instance's profiles are, on this system, as its
+// ModOrganizer.ini and `machine` say.
+std::optional<std::string> ProfilesFolder(const QtSettingsFile& settings, const std::string& instance,
+                                          const ModOrganizerMachine& machine) {
+  constexpr std::string_view kBase = "%BASE_DIR%";
+  const std::optional<std::string> base = settings.Text("Settings", "base_directory");
+  const std::string profiles = settings.Text("Settings", "profiles_directory").value_or("%BASE_DIR%/profiles");
+  if (!profiles.starts_with(kBase)) {
+    if (profiles.find(kBase) != std::string::npos) return std::nullopt;
+    return machine.localPath(profiles);
+  }
+  const std::optional<std::string> baseHere = base ? machine.localPath(*base) : instance;
+  if (!baseHere) return std::nullopt;
+  return search::BelowFolder(*baseHere, std::string_view(profiles).substr(kBase.size()));
+}
+
+}  // namespace
+
+std::string ProfileIniOf(const std::string& folderOrFile) {
+  if (platform::FileExists(folderOrFile)) return folderOrFile;
+  const auto ini = search::BelowFolder(folderOrFile, "morrowind.ini");
+  return ini ? *ini : JoinPath(folderOrFile, "morrowind.ini");
+}
+
+std::vector<ModOrganizerProfile> FindModOrganizerProfiles(const std::string& gameFolder,
+                                                          const std::vector<ModOrganizerMachine>& machines) {
+  std::vector<ModOrganizerProfile> found;
+  const auto game = platform::IdentityOf(gameFolder);
+  if (!game) return found;
+
+  std::vector<Candidate> candidates;
+  for (const ModOrganizerMachine& machine : machines) {
+    for (const std::string& root : machine.instanceRoots)
+      for (const std::string& name : SortedSubfolders(root))
+        if (!text::SameName(name, "cache") && !text::SameName(name, "qtwebengine"))
+          candidates.push_back({JoinPath(root, name), &machine});
+    if (machine.registry)
+      if (const auto command = machine.registry(platform::RegistryHive::CurrentUser, kNxmCommand, ""))
+        if (const auto program = machine.localPath(CommandProgram(*command)))
+          candidates.push_back({platform::FolderOf(*program), &machine});
+  }
+  // Portable instances beside the game: its folder, the one above, and
+  // their folders.
+  const std::string parent = platform::FolderOf(platform::TidyPath(gameFolder));
+  for (const std::string& near : {platform::TidyPath(gameFolder), parent}) {
+    candidates.push_back({near, nullptr});
+    for (const std::string& name : SortedSubfolders(near)) candidates.push_back({JoinPath(near, name), nullptr});
+  }
+
+  std::set<std::pair<std::uint64_t, std::uint64_t>> instances, inis;
+  for (const Candidate& candidate : candidates) {
+    const std::string file = JoinPath(candidate.folder, "ModOrganizer.ini");
+    const auto identity = platform::IdentityOf(candidate.folder);
+    if (!identity || !platform::FileExists(file) || !instances.insert({identity->device, identity->file}).second)
+      continue;
+    const auto text = search::ReadText(file, kIniLimit);
+    if (!text) continue;
+    const QtSettingsFile settings(*text);
+    const auto gamePath = settings.Bytes("General", "gamePath");
+    if (!gamePath) continue;
+    // The machine whose paths these are: the instance's own, or for one
+    // beside the game, the first whose path leads to the game.
+    const ModOrganizerMachine* machine = nullptr;
+    for (const ModOrganizerMachine& each : machines) {
+      if (candidate.machine && candidate.machine != &each) continue;
+      const auto local = each.localPath(*gamePath);
+      if (local && platform::IdentityOf(*local) == game) {
+        machine = &each;
+        break;
+      }
+    }
+    if (!machine) continue;
+    const auto profiles = ProfilesFolder(settings, candidate.folder, *machine);
+    if (!profiles) continue;
+    const std::string selected = settings.Bytes("General", "selected_profile").value_or("");
+    for (const std::string& name : SortedSubfolders(*profiles)) {
+      const std::string folder = JoinPath(*profiles, name);
+      const auto settingsFile = search::BelowFolder(folder, "settings.ini");
+      const auto profileText = settingsFile ? search::ReadText(*settingsFile, kIniLimit) : std::nullopt;
+      const auto local = profileText ? QtSettingsFile(*profileText).Text("General", "LocalSettings") : std::nullopt;
+      if (!local || !text::SameName(*local, "true")) continue;
+      const auto ini = search::BelowFolder(folder, "morrowind.ini");
+      const auto iniIdentity = ini ? platform::IdentityOf(*ini) : std::nullopt;
+      if (!ini || !platform::FileExists(*ini) || !iniIdentity || !inis.insert({iniIdentity->device, iniIdentity->file}).second)
+        continue;
+      found.push_back({name, folder, *ini, name == selected});
+    }
+  }
+  return found;
+}
+
+std::vector<ModOrganizerMachine> ModOrganizerMachines(const std::string& gameFolder) {
+  std::vector<ModOrganizerMachine> machines;
+  if (platform::RunsOnWindows()) {
+    ModOrganizerMachine windows;
+    windows.instanceRoots = {JoinPath(platform::UserFolderPath(platform::UserFolder::Data), "ModOrganizer")};
+    windows.localPath = search::NativePath;
+    if (platform::HasRegistry()) windows.registry = platform::ReadRegistryText;
+    machines.push_back(std::move(windows));
+    return machines;
+  }
+  // Every prefix the search knows, the one holding the game first; each once.
+  std::vector<std::string> prefixes;
+  if (auto holding = search::PrefixHolding(gameFolder)) prefixes.push_back(std::move(*holding));
+  search::Finder finder(GameSource::Wine);
+  for (const search::SourceRow& row : search::SourceRows())
+    if (row.prefixes && row.places)
+      for (const std::string& place : row.places())
+        for (std::string& prefix : row.prefixes(finder, place)) prefixes.push_back(std::move(prefix));
+  std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
+  for (const std::string& prefix : prefixes) {
+    const auto identity = platform::IdentityOf(prefix);
+    if (!identity || !seen.insert({identity->device, identity->file}).second || !platform::OnLocalDisk(prefix))
+      continue;
+    ModOrganizerMachine machine;
+    const std::string users = JoinPath(prefix, "drive_c/users");
+    for (const std::string& user : SortedSubfolders(users))
+      for (const char* local : {"AppData/Local/ModOrganizer", "Local Settings/Application Data/ModOrganizer"})
+        if (const auto root = search::BelowFolder(JoinPath(users, user), local)) machine.instanceRoots.push_back(*root);
+    machine.localPath = [prefix](std::string_view path) { return PathInWinePrefix(prefix, path); };
+    // The prefix's user.reg, read only when asked.
+    machine.registry = [userReg = JoinPath(prefix, "user.reg")](platform::RegistryHive hive, std::string_view key,
+                                                                std::string_view value) -> std::optional<std::string> {
+      if (hive != platform::RegistryHive::CurrentUser) return std::nullopt;
+      WineRegistryScan scan({{std::string(key), std::string(value)}});
+      search::ReadLines(userReg, 64 << 20, [&scan](std::string_view line) { scan.Line(line); });
+      return scan.Texts().front();
+    };
+    machines.push_back(std::move(machine));
+  }
+  return machines;
+}
+
+std::vector<ModOrganizerProfile> FindModOrganizerProfiles(const std::string& gameFolder) {
+  return FindModOrganizerProfiles(gameFolder, ModOrganizerMachines(gameFolder));
+}
+
+}  // namespace velthane
