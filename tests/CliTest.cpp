@@ -10,6 +10,7 @@
 #include "support/Process.h"
 #include "support/TestFiles.h"
 #include "support/ProductParts.h"
+#include "translation/Messages.h"
 #include "translation/Translate.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +109,59 @@ TEST(Cli, WorksOnTheFolderGivenWithDashC) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_TRUE(fs::exists(folder / "game" / "Morrowind.bak"));
   EXPECT_FALSE(fs::exists(folder / "Morrowind.bak"));
+}
+
+// A Mod Organizer profile's own morrowind.ini, given as its folder or as
+// the file: translated as the game folder's is, to the same bytes, backed
+// up once as morrowind.bak beside it; undone byte for byte.
+TEST(Cli, TranslatesAndUndoesAProfilesOwnFile) {
+  ScratchFolder folder;
+  const fs::path profile = folder / "perfiles" / "Año";
+  fs::create_directories(profile);
+  const std::string original = Fixture("game-like.ini");
+  WriteBytes(profile / "morrowind.ini", original);
+  const std::string ini = platform::TidyPath((profile / "morrowind.ini").string());
+  const std::string bak = platform::TidyPath((profile / "morrowind.bak").string());
+
+  const auto translated = RunProcess(test::CliProgram(), {"--mo2=" + profile.string()}, folder.path());
+  EXPECT_EQ(translated.exitCode, 0) << translated.err;
+  EXPECT_EQ(translated.out, messages::Translated(platform::CopyOutcome::Copied, ini, bak) + "\n");
+  EXPECT_TRUE(ReadBytes(profile / "morrowind.ini") == Fixture("game-like.translated.ini"));
+  EXPECT_TRUE(ReadBytes(profile / "morrowind.bak") == original);
+  EXPECT_FALSE(fs::exists(folder / "Morrowind.bak"));
+
+  const auto undone = RunProcess(test::CliProgram(), {"--undo", "--mo2=" + ini}, folder.path());
+  EXPECT_EQ(undone.exitCode, 0) << undone.err;
+  EXPECT_TRUE(ReadBytes(profile / "morrowind.ini") == original) << "not back byte for byte";
+}
+
+// A profile without its file, with a folder of that name, or with a file
+// that is no single-byte text: a clear message, nothing written.
+TEST(Cli, RefusesAProfileWithoutAUsableFile) {
+  ScratchFolder folder;
+  fs::create_directories(folder / "vacio");
+  fs::create_directories(folder / "carpeta" / "morrowind.ini");
+  fs::create_directories(folder / "utf16");
+  WriteBytes(folder / "utf16" / "morrowind.ini", std::string("\xFF\xFE[\0G\0]\0\r\0\n\0", 12));
+  const auto inside = [&](const char* profile) {
+    return platform::TidyPath((folder / profile / "morrowind.ini").string());
+  };
+  struct Case {
+    const char* profile;
+    int exitCode;
+    std::string err;
+  } cases[] = {
+      {"vacio", 2, messages::FileNotFound(inside("vacio")) + "\n"},
+      {"carpeta", 2, messages::FileNotFound(inside("carpeta")) + "\n"},
+      {"utf16", 1, std::string("Unable to write to ").append(inside("utf16")).append(".\n")},
+  };
+  for (const Case& c : cases) {
+    const auto result = RunProcess(test::CliProgram(), {"--mo2=" + (folder / c.profile).string()}, folder.path());
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.profile;
+    EXPECT_EQ(result.err, c.err) << c.profile;
+    EXPECT_EQ(result.out, "") << c.profile;
+  }
+  EXPECT_EQ(test::ListFolder(folder / "utf16"), std::vector<std::string>{"morrowind.ini"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "search/Gog.h"
 #include "search/Heroic.h"
 #include "search/OpenMw.h"
+#include "search/QtSettings.h"
 #include "search/Steam.h"
 #include "search/Vdf.h"
 #include "search/WineRegistry.h"
@@ -232,6 +233,40 @@ INSTANTIATE_TEST_SUITE_P(
                  {"(none)", "(none)"}},
         TextCase{"Binary", "\0[\xff]\n\"\0\"=\"\n"s, {"(none)", "(none)"}}),
     CaseName);
+
+// Qt's INI format as Mod Organizer's files hold it: Qt 5's escapes and Qt
+// 6's UTF-8 read alike; @ByteArray holds bytes; quotes, lists and a half
+// of a UTF-16 pair as Qt reads them.
+TEST(QtSettings, ReadsValuesAsQtDoes) {
+  const QtSettingsFile file(
+      "[General]\r\n"
+      "gamePath=@ByteArray(C:\\\\Juegos\\\\A\\xc3\\xb1o)\r\n"
+      "quoted=\"@ByteArray(C:\\\\a,b)\"\r\n"
+      "qt5=D:/Mod\\xf1os \\x20ac\\x31\r\n"
+      "qt6=D:/Modños €1\r\n"
+      "pair=\\xd83c\\xdfae\r\n"
+      "half=\\xd83c!\r\n"
+      "list=a, b\r\n"
+      "spaced=  x  \r\n"
+      "at=@@x\r\n"
+      "; gamePath=@ByteArray(no)\r\n"
+      "[Settings]\r\n"
+      "GAMEPATH=@ByteArray(otro)\r\n");
+  EXPECT_EQ(file.Bytes("General", "gamePath"), "C:\\Juegos\\A\xc3\xb1o");
+  EXPECT_EQ(file.Bytes("general", "GAMEPATH"), "C:\\Juegos\\A\xc3\xb1o");
+  EXPECT_EQ(file.Bytes("General", "quoted"), "C:\\a,b");
+  EXPECT_EQ(file.Text("General", "qt5"), "D:/Modños €1");
+  EXPECT_EQ(file.Text("General", "qt6"), "D:/Modños €1");
+  EXPECT_EQ(file.Text("General", "pair"), "\xF0\x9F\x8E\xAE");
+  EXPECT_EQ(file.Text("General", "half"), std::nullopt);
+  EXPECT_EQ(file.Text("General", "list"), std::nullopt);
+  EXPECT_EQ(file.Text("General", "spaced"), "x");
+  EXPECT_EQ(file.Text("General", "at"), "@x");
+  EXPECT_EQ(file.Text("General", "gamePath"), std::nullopt) << "bytes are no text";
+  EXPECT_EQ(file.Bytes("General", "qt5"), std::nullopt) << "text is no bytes";
+  EXPECT_EQ(file.Bytes("Settings", "gamePath"), "otro");
+  EXPECT_EQ(file.Text("General", "missing"), std::nullopt);
+}
 
 }  // namespace
 }  // namespace velthane

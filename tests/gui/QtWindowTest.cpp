@@ -356,6 +356,12 @@ TEST_F(MainWindow, UndoesAndDoesOpenMwFromTheWindow) {
   }));
 }
 
+TEST_F(MainWindow, TranslatesAndUndoesAModOrganizerProfile) {
+  ASSERT_TRUE(InEventLoop([] {
+    test::CheckModOrganizerBox(ClickAnswering, Shown);
+  }));
+}
+
 // Every dialog speaks in the window's face (the desktop's message font is
 // often larger), and the choice is as big as what it holds.
 TEST_F(MainWindow, DialogsUseTheWindowsFaceAndFitTheirContent) {

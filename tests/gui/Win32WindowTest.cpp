@@ -283,6 +283,10 @@ TEST_F(MainWindow, UndoesAndDoesOpenMwFromTheWindow) {
   ASSERT_TRUE(InEventLoop([] { test::CheckUndoAndOpenMw(ClickAnswering, Shown); }));
 }
 
+TEST_F(MainWindow, TranslatesAndUndoesAModOrganizerProfile) {
+  ASSERT_TRUE(InEventLoop([] { test::CheckModOrganizerBox(ClickAnswering, Shown); }));
+}
+
 TEST_F(MainWindow, ShowsOnlyTheLastUndoAnswer) { test::CheckALateUndoAnswerIsDropped(); }
 
 TEST_F(MainWindow, TakesOneClickAtATime) { test::CheckOneClickAtATime(); }
