@@ -28,7 +28,7 @@ gui_packages=(qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev qt6-translati
   fonts-dejavu-core)
 # Its tests on a virtual X server, with and without a window manager, and
 # under a headless Wayland compositor.
-gui_test_packages=(xvfb xdotool x11-utils openbox weston qt6-wayland)
+gui_test_packages=(xvfb xdotool x11-utils openbox weston qt6-wayland stress)
 # The Windows programs, cross-built, and Wine to run their tests.
 windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine64 xvfb xdotool)
 

@@ -54,27 +54,55 @@ class FormWindow : public QWidget {
 
  public:
   // The form's outer size, once the window is placed; before that, showing
-  // it places it at that size.
+  // it places it at that size. A window centred when it appeared is centred
+  // again at its new size on its screen, its place given with its size: a
+  // size alone has Qt tell the window manager where it thinks the window
+  // is, which just after it appears (its frame not yet reported) has been
+  // the screen's top left corner.
   void FitOuterSize() {
     if (!placed_) {
       resize(form_.Width, form_.Height);
       return;
     }
-    // The window manager may not have framed the window yet (Qt then sees
-    // none): the frame it said it would add stands for it meanwhile.
-    QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isNull() && told_) frame = QSize(told_->left() + told_->right(), told_->top() + told_->bottom());
-    resize(form_.Width - frame.width(), form_.Height - frame.height());
+    const QMargins frame = Frame();
+    const QSize client(form_.Width - frame.left() - frame.right(), form_.Height - frame.top() - frame.bottom());
+    if (client == size()) return;  // nothing changes: a place the player chose stands
+    if (form_.Position != TPosition::poDesktopCenter) {
+      resize(client);
+      return;
+    }
+    setGeometry(CentredClient(client, frame, screen()));
   }
 
  private:
+  // The frame around the client area: as Qt sees it, or where the window
+  // manager has not framed the window yet (Qt then sees none), the one it
+  // said it would add.
+  QMargins Frame() const {
+    const QRect client = geometry(), whole = frameGeometry();
+    const QMargins seen(client.left() - whole.left(), client.top() - whole.top(), whole.right() - client.right(),
+                        whole.bottom() - client.bottom());
+    return seen.isNull() && told_ ? *told_ : seen;
+  }
+
+  // The client area of that size whose frame is centred on the screen's
+  // work area.
+  static QRect CentredClient(QSize client, QMargins frame, const QScreen* on) {
+    const QRect area = (on ? on : QGuiApplication::primaryScreen())->availableGeometry();
+    const QSize outer = client.grownBy(frame);
+    return QRect(QPoint(area.x() + (area.width() - outer.width()) / 2 + frame.left(),
+                        area.y() + (area.height() - outer.height()) / 2 + frame.top()),
+                 client);
+  }
+
   void FitFrame(bool centre) {
-    FitOuterSize();
-    if (!centre) return;
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect outer = frameGeometry();
-    move(pos() + QPoint(area.x() + (area.width() - outer.width()) / 2 - outer.x(),
-                        area.y() + (area.height() - outer.height()) / 2 - outer.y()));
+    const QMargins frame = Frame();
+    const QSize client(form_.Width - frame.left() - frame.right(), form_.Height - frame.top() - frame.bottom());
+    if (centre) {
+      setGeometry(CentredClient(client, frame, QGuiApplication::primaryScreen()));
+    } else {
+      resize(client);
+    }
   }
 
   const TForm& form_;
