@@ -21,7 +21,9 @@ struct DialogTexts {
   std::string_view noFolderChooser = "The system's folder chooser cannot be opened";
 };
 
-// A message's lines wrap at this width, in pixels at 96 DPI.
+// A message's lines wrap at this width, in pixels at 96 DPI, or wider to
+// keep its longest unbreakable run whole (a path, whose spaces are
+// non-breaking), as far as the screen allows.
 inline constexpr int kMessageWrapWidth = 360;
 
 // A caption too wide for its control is drawn smaller, down to this size in

@@ -142,6 +142,21 @@ TEST(Messages, EveryMessageFillsWhole) {
   EXPECT_NE(messages::Restored("f", "b", 60).find("60 textos"), std::string::npos);
 }
 
+// The undo question names each folder once, whole on a line of its own
+// (its spaces non-breaking), and its files by name under it.
+TEST(Messages, TheUndoQuestionNamesEachFolderOnce) {
+  const std::string game = platform::JoinPath(platform::JoinPath("juegos", "Morrowind GOTY"), "x");
+  const std::string folder = platform::FolderOf(game), config = platform::JoinPath("openmw", "openmw.cfg");
+  EXPECT_EQ(messages::ConfirmUndo({{platform::JoinPath(folder, "Morrowind.ini"), platform::JoinPath(folder, "Morrowind.bak")},
+                                   {config, config + ".bak"}}),
+            "¿Quiere deshacer la traducción?\n\nEn la carpeta\n" + messages::WholePath(folder) +
+                "\nSe recuperará Morrowind.ini desde Morrowind.bak\n\nEn la carpeta\nopenmw\n"
+                "Se recuperará openmw.cfg desde openmw.cfg.bak");
+  EXPECT_EQ(messages::WholePath("Morrowind GOTY"), "Morrowind\xC2\xA0GOTY");
+  EXPECT_EQ(messages::ConfirmUndo({{"Morrowind.ini", "Morrowind.bak"}}),
+            "¿Quiere deshacer la traducción?\n\nSe recuperará Morrowind.ini desde Morrowind.bak");
+}
+
 struct RecordingDisplay : MessageDisplay {
   void ShowMessage(const std::string& text) override { shown.push_back(text); }
   std::vector<std::string> shown;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/Path.h"
+
 namespace velthane::messages {
 namespace {
 
@@ -137,7 +139,7 @@ std::string FoundIn(std::string_view source, std::string_view folder) {
 }
 
 std::string InGameFolder(std::string_view said, std::string_view folder) {
-  return Fill<"said", "folder">("{said}\n{folder}", {said, GameFolder(folder)});
+  return Fill<"said", "folder">("{said}\n{folder}", {said, GameFolder(WholePath(folder))});
 }
 
 std::string ModOrganizerProfile(std::string_view name) {
@@ -156,10 +158,28 @@ std::string ModOrganizerHint(const std::vector<std::string>& files) {
       "traducir", {list});
 }
 
+std::string WholePath(std::string_view path) {
+  std::string whole;
+  for (const char c : path) whole.append(c == ' ' ? "\xC2\xA0" : std::string_view(&c, 1));
+  return whole;
+}
+
 std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files) {
-  std::string text = "¿Quiere deshacer la traducción? Se recuperarán los textos originales de:";
-  for (const auto& [file, backup] : files)
-    text.append("\n").append(Fill<"file", "backup">("\"{file}\", desde \"{backup}\"", {file, backup}));
+  std::string text = "¿Quiere deshacer la traducción?";
+  std::string folder;
+  bool first = true;
+  for (const auto& [file, backup] : files) {
+    const platform::PathParts fileParts = platform::SplitPath(file);
+    const std::string_view backupName = platform::SplitPath(backup).name;
+    // Each folder once, on a line of its own, then its files by name.
+    if (first || fileParts.folder != folder) {
+      text.append("\n");
+      if (fileParts.folder != ".") text.append(Fill<"folder">("\nEn la carpeta\n{folder}", {WholePath(fileParts.folder)}));
+      folder = fileParts.folder;
+      first = false;
+    }
+    text.append("\n").append(Fill<"file", "backup">("Se recuperará {file} desde {backup}", {fileParts.name, backupName}));
+  }
   return text;
 }
 

@@ -228,7 +228,10 @@ std::string ModOrganizerHint(const std::vector<std::string>& files);
 inline constexpr std::string_view kModOrganizerClose =
     "Si Mod Organizer está abierto, ciérrelo y vuelva a traducir: al terminar el juego, Mod Organizer vuelve a "
     "escribir el morrowind.ini del perfil";
-// The question before an undo, naming each file and its backup.
+// `path` with non-breaking spaces: a dialog keeps it whole on one line.
+std::string WholePath(std::string_view path);
+// The question before an undo: each folder once, on a line of its own, and
+// in it each file and its backup by name.
 std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& files);
 
 }  // namespace velthane::messages

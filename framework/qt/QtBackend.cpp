@@ -201,9 +201,16 @@ class QtBackend : public Backend {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* label = new QLabel(Q(text));
     label->setWordWrap(true);
-    // Short texts keep one line; long ones wrap at a comfortable width.
-    const int wrapAt = kMessageWrapWidth;
-    if (QFontMetrics(label->font()).horizontalAdvance(label->text()) > wrapAt) label->setFixedWidth(wrapAt);
+    // Short texts keep one line; long ones wrap at a comfortable width, or
+    // wider to keep the longest run they may not break (a path, whose
+    // spaces are non-breaking) whole, as far as the screen allows.
+    const QFontMetrics metrics(label->font());
+    int wrapAt = kMessageWrapWidth;
+    for (const QString& line : label->text().split('\n'))
+      for (const QString& word : line.split(' ')) wrapAt = std::max(wrapAt, metrics.horizontalAdvance(word));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      wrapAt = std::min(wrapAt, screen->availableGeometry().width() * 9 / 10);
+    if (metrics.horizontalAdvance(label->text()) > kMessageWrapWidth) label->setFixedWidth(wrapAt);
     layout->addWidget(label);
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -400,7 +400,9 @@ inline void CheckModOrganizerBox(const ClickControl& click, const ControlShown& 
 
   const SeenClick undone = click("Deshacer", true, WhileWaiting::Wait);
   ASSERT_EQ(undone.dialogs.size(), 2u);
-  EXPECT_NE(undone.dialogs[0].text.find(profile.name), std::string::npos) << "the question leaves the profile out";
+  EXPECT_EQ(undone.dialogs[0].text,
+            messages::ConfirmUndo({{platform::JoinPath(game, "Morrowind.ini"), platform::JoinPath(game, "Morrowind.bak")},
+                                   {profile.path, profile.backup}}));
   EXPECT_EQ(ReadBytes(layout.game / "Morrowind.ini"), ini);
   EXPECT_EQ(ReadBytes(layout.profile / "morrowind.ini"), ini);
   EXPECT_FALSE(shown("Deshacer"));
