@@ -121,6 +121,7 @@ TEST(Messages, EveryMessageFillsWhole) {
       messages::GameFolder("f"),
       messages::SeveralGames(3),
       messages::FoundIn("Steam", "f"),
+      messages::FoundIn("Steam", "f", true),
       messages::InGameFolder("s", "f"),
       messages::ConfirmUndo({{"f", "b"}}),
       messages::ModOrganizerProfile("Default"),

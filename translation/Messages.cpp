@@ -133,9 +133,10 @@ std::string SeveralGames(std::size_t count) {
   return Fill<"count">("El juego está en {count} carpetas: elija una", {std::to_string(count)});
 }
 
-std::string FoundIn(std::string_view source, std::string_view folder) {
-  if (source.empty()) return std::string(folder);
-  return Fill<"source", "folder">("{source}: {folder}", {source, folder});
+std::string FoundIn(std::string_view source, std::string_view folder, bool openMw) {
+  std::string item = source.empty() ? std::string(folder) : Fill<"source", "folder">("{source}: {folder}", {source, folder});
+  if (openMw) item = Fill<"item">("{item} (también en OpenMW)", {item});
+  return item;
 }
 
 std::string InGameFolder(std::string_view said, std::string_view folder) {

@@ -180,7 +180,7 @@ inline constexpr std::string_view kCliNoProfiles =
 // The window's own texts.
 inline constexpr std::string_view kSearching = "Buscando el juego…";
 inline constexpr std::string_view kNoGameFound = "No se encontró el juego: elija su carpeta";
-inline constexpr std::string_view kWhichGame = "¿En qué carpeta quiere traducir el juego?";
+inline constexpr std::string_view kWhichGame = "¿Qué carpeta del juego quiere usar?";
 inline constexpr std::string_view kWhichUndo = "¿En qué carpeta quiere deshacer la traducción?";
 inline constexpr std::string_view kOtherFolder = "Otra carpeta…";
 // The chooser shows folders only: it names the one the player can see there.
@@ -205,7 +205,7 @@ inline constexpr std::string_view kSourceGog = "GOG";
 inline constexpr std::string_view kSourceHeroic = "GOG (Heroic)";
 inline constexpr std::string_view kSourceHeroicWine = "Heroic";
 inline constexpr std::string_view kSourceXbox = "Xbox";
-inline constexpr std::string_view kSourceInstaller = "Instalador";
+inline constexpr std::string_view kSourceInstaller = "Instalación del CD";
 inline constexpr std::string_view kSourceWine = "Wine";
 inline constexpr std::string_view kSourceLutris = "Lutris";
 inline constexpr std::string_view kSourceBottles = "Bottles";
@@ -213,8 +213,9 @@ inline constexpr std::string_view kSourcePlayOnLinux = "PlayOnLinux";
 inline constexpr std::string_view kSourceCrossOver = "CrossOver";
 inline constexpr std::string_view kSourceOpenMw = "OpenMW";
 // A folder found, as the player picks it: "Steam: /home/ana/..." (the
-// folder alone where the source has no name).
-std::string FoundIn(std::string_view source, std::string_view folder);
+// folder alone where the source has no name), and with `openMw`, that
+// "Traducir" writes OpenMW's texts too for it.
+std::string FoundIn(std::string_view source, std::string_view folder, bool openMw = false);
 // What a command said, with the game's folder it worked in named under it.
 std::string InGameFolder(std::string_view said, std::string_view folder);
 // The search found no game at any of `looked`.

@@ -143,16 +143,19 @@ void TMainForm::ShowOffers() {
     OpenMw->Checked = openMwConfig_ && !game.empty() && OpenMwPlays(*openMwConfig_, game);
     openMwBoxTicked_ = OpenMw->Checked;
   }
-  ShowControls({OpenMw}, openMwConfig_.has_value());
-  // Unticked at first, the box says why a player of OpenMW would tick it.
-  ShowControls({OpenMwNote}, openMwConfig_.has_value() && !openMwBoxTicked_);
+  // Only for a game known: the box shows what "Traducir" will do, and that
+  // depends on the game (the choice among several says it for each).
+  const bool box = openMwConfig_.has_value() && gameKnown;
+  ShowControls({OpenMw}, box);
+  // Unticked at first, the box says what a player of OpenMW should do.
+  ShowControls({OpenMwNote}, box && !openMwBoxTicked_);
   Refresh(*this);
 }
 
-bool TMainForm::GameFolderThere(MessageDisplay& display) {
+bool TMainForm::GameFolderThere(const std::string& folder, MessageDisplay& display) {
   // The command would say so too, but a folder that has gone since it was
   // chosen would only tell it that it cannot take its turn there.
-  if (platform::FileExists(platform::JoinPath(gameFolder_, "Morrowind.ini"))) return true;
+  if (platform::FileExists(platform::JoinPath(folder, "Morrowind.ini"))) return true;
   display.ShowMessage(std::string(messages::kIniNotFound));
   return false;
 }
@@ -200,7 +203,12 @@ bool TMainForm::ChooseGame() {
   std::optional<std::string> folder;
   if (!games_.empty()) {
     std::vector<std::string> items;
-    for (const FoundGame& game : games_) items.push_back(messages::FoundIn(SourceName(game.source), game.folder));
+    // What "Traducir" will do for each: the games OpenMW plays get OpenMW's
+    // box ticked once chosen, and say so here.
+    for (const FoundGame& game : games_) {
+      const bool openMw = openMwConfig_ && OpenMwPlays(*openMwConfig_, game.folder);
+      items.push_back(messages::FoundIn(SourceName(game.source), game.folder, openMw));
+    }
     items.emplace_back(messages::kOtherFolder);
     const std::optional<std::size_t> choice = ShowChoice(std::string(messages::kWhichGame), items);
     if (!choice) return false;
@@ -239,7 +247,7 @@ void TMainForm::TraducirClick(TObject*) {
       return;
     }
     NamingFolder named(display, gameFolder_);
-    if (!GameFolderThere(named)) return;
+    if (!GameFolderThere(gameFolder_, named)) return;
     Translate(gameFolder_, named);
   });
   if (OpenMw->Visible && OpenMw->Checked && openMwConfig_)
@@ -257,9 +265,12 @@ void TMainForm::TraducirClick(TObject*) {
 void TMainForm::DeshacerClick(TObject*) {
   const ClickTurn turn(clicking_);
   if (!turn || !WaitForSearch() || !WaitForUndoCheck()) return;
-  // Several folders found, none chosen yet: the one to undo in, asked when
-  // more than one has a translation to take back.
-  if (iniUndoable_ && searched_ && gameFolder_.empty() && !undoable_.empty()) {
+  // The game whose file to undo: the one with a translation to take back,
+  // or the one the player picks when several have (the chosen game first).
+  // The game chosen for "Traducir" stays as it is, whatever the answer.
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::function<void(MessageDisplay&)>> commands;
+  if (iniUndoable_) {
     std::size_t pick = 0;
     if (undoable_.size() > 1) {
       std::vector<std::string> items;
@@ -268,28 +279,19 @@ void TMainForm::DeshacerClick(TObject*) {
       if (!choice) return;
       pick = *choice;
     }
-    gameFolder_ = undoable_[pick].folder;
-    ShowFolder();
-  }
-  std::vector<std::pair<std::string, std::string>> files;
-  std::vector<std::function<void(MessageDisplay&)>> commands;
-  if (iniUndoable_) {
-    // Away from the game, the question names the folder's files in full.
-    if (searched_) {
-      files.emplace_back(platform::JoinPath(gameFolder_, "Morrowind.ini"),
-                         platform::JoinPath(gameFolder_, "Morrowind.bak"));
-    } else {
+    if (!searched_) {
+      // In the game's folder: its files by name.
       files.emplace_back("Morrowind.ini", "Morrowind.bak");
+      commands.emplace_back([](MessageDisplay& display) { UndoMorrowindIni(kWorkingFolder, display); });
+    } else {
+      const std::string folder = undoable_[pick].folder;
+      files.emplace_back(platform::JoinPath(folder, "Morrowind.ini"), platform::JoinPath(folder, "Morrowind.bak"));
+      commands.emplace_back([this, folder](MessageDisplay& display) {
+        NamingFolder named(display, folder);
+        if (!GameFolderThere(folder, named)) return;
+        UndoMorrowindIni(folder, named);
+      });
     }
-    commands.emplace_back([this](MessageDisplay& display) {
-      if (!searched_) {
-        UndoMorrowindIni(kWorkingFolder, display);
-        return;
-      }
-      NamingFolder named(display, gameFolder_);
-      if (!GameFolderThere(named)) return;
-      UndoMorrowindIni(gameFolder_, named);
-    });
   }
   if (openMwUndoable_ && openMwConfig_) {
     files.emplace_back(*openMwConfig_, *openMwConfig_ + ".bak");

@@ -91,7 +91,7 @@ class TMainForm : public TForm {
   // `game`, or in every game found when none is chosen); UndoChecked takes
   // the answer on the window's thread, unless asked again since.
   void CheckUndo(bool gameKnown, const std::string& game);
-  void UndoChecked(unsigned round, bool gameKnown, const std::string& game, const UndoAnswer& answer);
+  void UndoChecked(unsigned round, const std::string& game, const UndoAnswer& answer);
   // Mod Organizer's box for the profiles of `game` that keep their own
   // morrowind.ini (hidden for none): ticked when one is the profile its
   // instance uses, once for each game, so a player's own choice stands.
@@ -99,9 +99,9 @@ class TMainForm : public TForm {
   // Answers the window's events until the undo check has answered; false
   // when the window was closed meanwhile.
   bool WaitForUndoCheck();
-  // Whether the chosen game's folder still holds Morrowind.ini; if not,
-  // `display` is told so.
-  bool GameFolderThere(MessageDisplay& display);
+  // Whether a game's folder still holds Morrowind.ini; if not, `display`
+  // is told so.
+  bool GameFolderThere(const std::string& folder, MessageDisplay& display);
 
   class Display;
   friend class Display;
@@ -117,7 +117,7 @@ class TMainForm : public TForm {
   bool searching_ = false;            // and the search has not answered yet
   unsigned searchRound_ = 0;          // which search a result belongs to
   std::vector<FoundGame> games_;      // what the search found
-  std::vector<FoundGame> undoable_;   // those of them with a translation to take back
+  std::vector<FoundGame> undoable_;   // the game chosen and those found with a translation to take back
   std::string gameFolder_;            // the one "Traducir" works on; none yet: ask
   std::optional<std::string> openMwConfig_;  // the user's openmw.cfg, if there is one
   std::string openMwBoxFor_;                 // the game folder the box was last set for

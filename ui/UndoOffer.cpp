@@ -28,13 +28,24 @@ UndoAnswer CheckForUndo(const UndoQuestion& question) {
 
 void TMainForm::CheckUndo(bool gameKnown, const std::string& game) {
   // The window does not wait for the answer. Until it comes, "Deshacer"
-  // stays as it was for the same game (no flicker after a translation), and
-  // hides for another.
+  // stays as it was for the same games (no flicker after a translation),
+  // and hides for others.
   const unsigned round = ++undoRound_;
   checkingUndo_ = true;
+  // The game chosen (or the working folder's) and every game found: each
+  // may have a translation to take back, and "Deshacer" stays while one
+  // does.
+  UndoQuestion question;
+  question.openMwConfig = openMwConfig_;
+  if (gameKnown) {
+    question.profilesOf = game;
+    const auto found = std::find_if(games_.begin(), games_.end(), [&](const FoundGame& each) { return each.folder == game; });
+    question.games.push_back(found != games_.end() ? *found : FoundGame{game, GameSource::WorkingFolder});
+  }
+  for (const FoundGame& found : games_)
+    if (found.folder != game) question.games.push_back(found);
   std::string checking = game;
-  if (!gameKnown)
-    for (const FoundGame& found : games_) checking.append("\n").append(found.folder);
+  for (const FoundGame& each : question.games) checking.append("\n").append(each.folder);
   if (checking != undoCheckedFor_) {
     undoCheckedFor_ = std::move(checking);
     iniUndoable_ = false;
@@ -43,32 +54,21 @@ void TMainForm::CheckUndo(bool gameKnown, const std::string& game) {
     ShowProfiles({}, {});
     ShowControls({Deshacer}, openMwUndoable_);
   }
-  UndoQuestion question;
-  question.openMwConfig = openMwConfig_;
-  if (gameKnown) question.profilesOf = game;
-  // Before a game is chosen, each folder found may have a translation to
-  // take back: "Deshacer" asks which.
-  if (gameKnown) {
-    question.games.push_back({game, GameSource::WorkingFolder});
-  } else {
-    question.games = games_;
-  }
-  auto check = [this, round, gameKnown, question = std::move(question), run = undoCheck,
-                mailbox = Application.mailbox()] {
+  auto check = [this, round, question = std::move(question), run = undoCheck, mailbox = Application.mailbox()] {
     UndoAnswer answer = run(question);
-    mailbox->Post([this, round, gameKnown, game = question.profilesOf, answer = std::move(answer)] {
-      UndoChecked(round, gameKnown, game, answer);
+    mailbox->Post([this, round, game = question.profilesOf, answer = std::move(answer)] {
+      UndoChecked(round, game, answer);
     });
   };
   if (!platform::StartDetached(check)) check();
 }
 
-void TMainForm::UndoChecked(unsigned round, bool gameKnown, const std::string& game, const UndoAnswer& answer) {
+void TMainForm::UndoChecked(unsigned round, const std::string& game, const UndoAnswer& answer) {
   if (round != undoRound_) return;  // asked again since: this answer is for what was shown then
   checkingUndo_ = false;
-  iniUndoable_ = !answer.games.empty();
+  undoable_ = answer.games;
+  iniUndoable_ = !undoable_.empty();
   openMwUndoable_ = answer.openMw;
-  undoable_ = gameKnown ? std::vector<FoundGame>{} : answer.games;
   profilesUndoable_ = answer.undoableProfiles;
   ShowProfiles(answer.profiles, game);
   ShowControls({Deshacer}, iniUndoable_ || openMwUndoable_ || !profilesUndoable_.empty());

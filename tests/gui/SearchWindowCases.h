@@ -124,6 +124,42 @@ inline void CheckSearchOutcome(const SearchCase& c,
   EXPECT_FALSE(MainForm->Panel3->Visible || MainForm->Carpeta->Visible);
 }
 
+// With several games found and none chosen, OpenMW's box does not show:
+// what it would do depends on the game. The choice says it for the game
+// OpenMW plays, and once that one is chosen the box shows ticked, and
+// OpenMW's file is written with the game's.
+inline void CheckOpenMwBoxAmongSeveral(const std::function<SeenSearch(std::optional<std::size_t> pick)>& clickTraducir) {
+  namespace fs = std::filesystem;
+  ScratchFolder home;
+  fs::create_directory(home / "ajustes");
+  PlayersOpenMwConfig openMw(home / "ajustes");
+  if (!openMw.made()) GTEST_SKIP() << "a real OpenMW configuration is there";
+  GameSearch search;
+  for (const char* name : {"otro", "openmw"}) {
+    fs::create_directories(home / name / "Data Files");
+    WriteBytes(home / name / "Morrowind.ini", "[General]\r\nx=1\r\n");
+    search.games.push_back({platform::TidyPath((home / name).string()), GameSource::Steam});
+  }
+  WriteBytes(openMw.path(), "data=\"" + (home / "openmw" / "Data Files").string() + "\"\n");
+  fs::create_directory(home / "inicio");
+  fs::current_path(home / "inicio");
+
+  MainForm->ShowSearch(search);
+  EXPECT_FALSE(MainForm->OpenMw->Visible) << "shown before a game was chosen";
+  const SeenSearch seen = clickTraducir(1);
+  const bool ticked = MainForm->OpenMw->Visible && MainForm->OpenMw->Checked;
+  fs::current_path(home / "inicio");
+  MainForm->ShowWorkingFolder();
+  MainForm->OpenMw->Checked = false;  // as it was, for the tests after
+  Refresh(*MainForm);
+
+  EXPECT_EQ(seen.choices, (std::vector<std::string>{messages::FoundIn("Steam", search.games[0].folder),
+                                                    messages::FoundIn("Steam", search.games[1].folder, true),
+                                                    std::string(messages::kOtherFolder)}));
+  EXPECT_TRUE(ticked) << "the box for the game OpenMW plays";
+  EXPECT_TRUE(fs::exists(openMw.path().string() + ".bak")) << "OpenMW's file not written with the game's";
+}
+
 // The search runs beside the window: started, the window says it is
 // looking and goes on answering, though a source of the search never
 // answers; the result takes its place once the search has waited its time.
@@ -191,7 +227,8 @@ inline void CheckFolderChooser(
 
 // Started away from the game, with the game in three folders, two of them
 // translated: "Deshacer" shows, asks which of those two, and takes back the
-// one picked (the first) alone.
+// one picked (the first) alone; "No" changes nothing. Neither chooses the
+// game for "Traducir", and "Deshacer" stays for the other.
 inline void CheckUndoAmongSeveralFolders(const std::function<SeenClick(const char*, bool)>& click) {
   namespace fs = std::filesystem;
   ScratchFolder home;
@@ -215,8 +252,18 @@ inline void CheckUndoAmongSeveralFolders(const std::function<SeenClick(const cha
   ASSERT_TRUE(UndoChecked());
   EXPECT_TRUE(MainForm->Deshacer->Visible) << "two folders have a translation to take back";
 
+  // "No" changes nothing, the choice of the game included.
+  const SeenClick declined = click("Deshacer", false);
+  ASSERT_EQ(declined.dialogs.size(), 2u);
+  EXPECT_EQ(MainForm->Panel3->Caption, messages::SeveralGames(3)) << "\"No\" chose a game";
+
   const SeenClick undone = click("Deshacer", true);
   const std::string picked = search.games[1].folder;
+  // The other translated folder still has its translation to take back, and
+  // no game is chosen for "Traducir" yet.
+  EXPECT_TRUE(UndoChecked());
+  EXPECT_TRUE(MainForm->Deshacer->Visible) << "hidden while a folder found has a translation to take back";
+  EXPECT_EQ(MainForm->Panel3->Caption, messages::SeveralGames(3)) << "the undo chose a game";
   MainForm->ShowWorkingFolder();
   ASSERT_EQ(undone.dialogs.size(), 3u);
   EXPECT_EQ(undone.dialogs[0].text, messages::kWhichUndo);

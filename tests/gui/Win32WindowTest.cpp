@@ -242,6 +242,14 @@ TEST_P(SearchOutcome, TranslatesTheGameFoundOrPicked) {
   });
 }
 
+TEST_F(MainWindow, ShowsOpenMwsBoxOnceAGameIsChosen) {
+  test::CheckOpenMwBoxAmongSeveral([](std::optional<std::size_t> pick) {
+    test::SeenSearch seen;
+    EXPECT_TRUE(InEventLoop([&] { seen = ClickTraducirAnswering(pick); }));
+    return seen;
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SearchOutcome, ::testing::ValuesIn(test::SearchOutcomes()),
                          [](const auto& info) { return std::string(info.param.name); });
 
