@@ -94,10 +94,13 @@ EditedFile::Opened EditedFile::ReadBasis() {
           return Opened::Ready;
         }
         if (now - start >= writerWait_) return Opened::Busy;
-        if (waiting_) waiting_();
       } else if (now - start >= (held ? writerWait_ : settle + kNeverStill)) {
         return held ? Opened::Busy : Opened::Failed;
       }
+      // A wait longer than a moment (a writer, a file that keeps changing,
+      // the long wait where nothing tells) is the player's to see, and to
+      // give up: a window answers its events meanwhile.
+      if (waiting_ && (held || now - start >= kSettle)) waiting_();
       // While a writer holds it, looked at less often: on Windows each look
       // keeps the writer from opening it, for a moment.
       std::this_thread::sleep_for(held ? kHeldPoll : kPoll);

@@ -63,8 +63,10 @@ class EditedFile {
   EditedFile(std::string path, ContentCheck acceptable, bool mayBeEmpty);
 
   // How long to wait for another program that holds the file open for
-  // writing (3 s unless told), and what to call now and then meanwhile: a
-  // window answers its events there, and may end the wait by throwing.
+  // writing (3 s unless told), and what to call now and then meanwhile, and
+  // during any wait for the file to stand still that lasts more than a
+  // moment: a window answers its events there, and may end the wait by
+  // throwing.
   void WaitForWriters(std::chrono::milliseconds limit, std::function<void()> waiting) {
     writerWait_ = limit;
     waiting_ = std::move(waiting);

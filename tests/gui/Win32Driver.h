@@ -77,8 +77,8 @@ inline HWND Control(const char* name) {
 }
 
 inline std::string Text(HWND hwnd) {
-  wchar_t text[512] = {};
-  ::GetWindowTextW(hwnd, text, 512);
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   return platform::Narrow(text);
 }
 
@@ -128,7 +128,9 @@ inline bool InEventLoop(const std::function<void()>& body, bool bodyEndsLoop = f
   gBodyEndsLoop = bodyEndsLoop;
   gTimedOut = false;
   ::SetTimer(nullptr, 0, 0, RunBody);
-  const UINT_PTR guard = ::SetTimer(nullptr, 0, 10000, GiveUp);
+  // Long enough for a few runs that wait for a file to stand still (under
+  // Wine, which cannot tell whether a Linux program holds it, 2 s more).
+  const UINT_PTR guard = ::SetTimer(nullptr, 0, 30000, GiveUp);
   Application.Run();
   ::KillTimer(nullptr, guard);
   return !gTimedOut;
@@ -188,6 +190,9 @@ inline test::WhileWaiting gThen = test::WhileWaiting::Wait;
 inline void CALLBACK AnswerAll(HWND, UINT, UINT_PTR, DWORD) {
   if (HWND dialog = OpenDialog()) {
     if (::GetPropW(dialog, L"VelthaneSeen")) return;
+    // Answered once the dialog has the focus: a key sent before would go to
+    // the main window's focused button.
+    if (!::IsChild(dialog, ::GetFocus()) && ::GetFocus() != dialog) return;
     ::SetPropW(dialog, L"VelthaneSeen", reinterpret_cast<HANDLE>(1));
     const SeenDialog seen = Read(dialog);
     gClick.dialogs.push_back(seen);
@@ -195,7 +200,7 @@ inline void CALLBACK AnswerAll(HWND, UINT, UINT_PTR, DWORD) {
       HWND answer = ::FindWindowExW(dialog, nullptr, L"Button", gYes ? L"Sí" : L"No");
       ::PostMessageW(answer, BM_CLICK, 0, 0);
     } else {
-      ::PostMessageW(::GetFocus() ? ::GetFocus() : dialog, WM_KEYDOWN, VK_RETURN, 0);
+      ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
     }
     return;
   }
