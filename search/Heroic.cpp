@@ -18,62 +18,92 @@ namespace {
 // Far more than any real list holds.
 constexpr std::size_t kJsonLimit = 16 << 20;
 
-// Heroic's gog_store/installed.json, read as a stream of events: nothing
-// of it is kept but the entries' two texts wanted, whatever its size or
-// nesting (the reader keeps its own stack, not the program's). It is either
-// {"installed": [entries]} or [entries].
-class HeroicEntries : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, HeroicEntries> {
+// A JSON file read as a stream of events: nothing of it is kept but what
+// the events take, whatever its size or nesting (the reader keeps its own
+// stack, not the program's). One reader for every file: each kind of file
+// takes the events its own way.
+class JsonEvents {
+ public:
+  virtual ~JsonEvents() = default;
+  virtual void String(std::string_view text) = 0;
+  virtual void Key(std::string_view text) = 0;
+  virtual void StartObject() = 0;
+  virtual void EndObject() = 0;
+  virtual void StartArray() = 0;
+  virtual void EndArray() = 0;
+  // null, true and false.
+  virtual void Other() = 0;
+};
+
+class JsonHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JsonHandler> {
+ public:
+  explicit JsonHandler(JsonEvents& events) : events_(events) {}
+  // Numbers come as their text: an appName may be written as one.
+  bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return String(text, length, false); }
+  bool String(const char* text, rapidjson::SizeType length, bool) { return events_.String({text, length}), true; }
+  bool Key(const char* text, rapidjson::SizeType length, bool) { return events_.Key({text, length}), true; }
+  bool StartObject() { return events_.StartObject(), true; }
+  bool EndObject(rapidjson::SizeType) { return events_.EndObject(), true; }
+  bool StartArray() { return events_.StartArray(), true; }
+  bool EndArray(rapidjson::SizeType) { return events_.EndArray(), true; }
+  bool Default() { return events_.Other(), true; }
+
+ private:
+  JsonEvents& events_;
+};
+
+// What was read before a fault stands.
+void ReadJson(std::string_view json, JsonEvents& events) {
+  JsonHandler handler(events);
+  rapidjson::MemoryStream stream(json.data(), json.size());
+  rapidjson::Reader reader;
+  reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
+}
+
+// Heroic's gog_store/installed.json: the entries' two texts wanted. It is
+// either {"installed": [entries]} or [entries].
+class HeroicEntries final : public JsonEvents {
  public:
   HeroicEntries(std::span<const std::string_view> appNames, std::vector<std::string>& paths)
       : appNames_(appNames), paths_(paths) {}
 
-  // Numbers come as their text: an appName may be written as one.
-  bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return String(text, length, false); }
-
-  bool String(const char* text, rapidjson::SizeType length, bool) {
+  void String(std::string_view text) override {
     if (InEntry()) {
-      if (key_ == "appName") name_.emplace(text, length);
-      if (key_ == "install_path") path_.emplace(text, length);
+      if (key_ == "appName") name_.emplace(text);
+      if (key_ == "install_path") path_.emplace(text);
     }
-    return true;
   }
 
-  bool StartObject() {
+  void StartObject() override {
     open_.push_back('o');
     if (InEntry()) {
       name_.reset();
       path_.reset();
     }
-    return true;
   }
 
-  bool Key(const char* text, rapidjson::SizeType length, bool) {
-    if (open_.size() == 1) rootKey_.assign(text, length);
-    if (InEntry()) key_.assign(text, length);
-    return true;
+  void Key(std::string_view text) override {
+    if (open_.size() == 1) rootKey_.assign(text);
+    if (InEntry()) key_.assign(text);
   }
 
-  bool EndObject(rapidjson::SizeType) {
+  void EndObject() override {
     if (InEntry() && name_ && path_ && std::find(appNames_.begin(), appNames_.end(), *name_) != appNames_.end())
       paths_.push_back(*path_);
     open_.pop_back();
-    return true;
   }
 
-  bool StartArray() {
+  void StartArray() override {
     open_.push_back('a');
     if (open_.size() == 1 || (open_.size() == 2 && rootKey_ == "installed")) entries_ = open_.size();
-    return true;
   }
 
-  bool EndArray(rapidjson::SizeType) {
+  void EndArray() override {
     if (open_.size() == entries_) entries_ = 0;
     open_.pop_back();
-    return true;
   }
 
-  // Everything else (null, true, false) is read past.
-  bool Default() { return true; }
+  void Other() override {}
 
  private:
   // Directly inside an entry: an object in the entries' array.
@@ -87,43 +117,26 @@ class HeroicEntries : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Her
   std::optional<std::string> name_, path_;
 };
 
-// A game's settings, GamesConfig/<appName>.json, read as a stream of
-// events: the texts of its "winePrefix" keys, in the game's object or at the
-// top, whatever else it holds.
-class WinePrefixEntries : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, WinePrefixEntries> {
+// A game's settings, GamesConfig/<appName>.json: the texts of its
+// "winePrefix" keys, in the game's object or at the top, whatever else it
+// holds.
+class WinePrefixEntries final : public JsonEvents {
  public:
   explicit WinePrefixEntries(std::vector<std::string>& prefixes) : prefixes_(prefixes) {}
 
-  bool String(const char* text, rapidjson::SizeType length, bool) {
-    if (depth_ <= 2 && key_ == "winePrefix" && length > 0) prefixes_.emplace_back(text, length);
+  void String(std::string_view text) override {
+    if (depth_ <= 2 && key_ == "winePrefix" && !text.empty()) prefixes_.emplace_back(text);
     key_.clear();
-    return true;
   }
-  bool Key(const char* text, rapidjson::SizeType length, bool) {
-    key_.assign(text, length);
-    return true;
-  }
-  bool StartObject() {
+  void Key(std::string_view text) override { key_.assign(text); }
+  void StartObject() override {
     ++depth_;
     key_.clear();
-    return true;
   }
-  bool EndObject(rapidjson::SizeType) {
-    --depth_;
-    return true;
-  }
-  bool StartArray() {
-    ++depth_;
-    return true;
-  }
-  bool EndArray(rapidjson::SizeType) {
-    --depth_;
-    return true;
-  }
-  bool Default() {
-    key_.clear();
-    return true;
-  }
+  void EndObject() override { --depth_; }
+  void StartArray() override { ++depth_; }
+  void EndArray() override { --depth_; }
+  void Other() override { key_.clear(); }
 
  private:
   std::vector<std::string>& prefixes_;
@@ -140,9 +153,7 @@ constexpr std::size_t kGameConfigLimit = 1 << 20;
 std::vector<std::string> HeroicWinePrefixes(std::string_view gamesConfigJson) {
   std::vector<std::string> prefixes;
   WinePrefixEntries entries(prefixes);
-  rapidjson::MemoryStream stream(gamesConfigJson.data(), gamesConfigJson.size());
-  rapidjson::Reader reader;
-  reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, entries);
+  ReadJson(gamesConfigJson, entries);
   return prefixes;
 }
 
@@ -150,10 +161,7 @@ std::vector<std::string> HeroicInstallPaths(std::string_view installedJson,
                                             std::span<const std::string_view> appNames) {
   std::vector<std::string> paths;
   HeroicEntries entries(appNames, paths);
-  rapidjson::MemoryStream stream(installedJson.data(), installedJson.size());
-  rapidjson::Reader reader;
-  // What was read before a fault stands.
-  reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, entries);
+  ReadJson(installedJson, entries);
   return paths;
 }
 
