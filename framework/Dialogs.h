@@ -30,4 +30,8 @@ inline constexpr int kMessageWrapWidth = 360;
 // pixels, and cut there.
 inline constexpr int kSmallestFontPixels = 6;
 
+// A panel's caption keeps this much room (pixels at 96 DPI) to the panel's
+// bevel on each side: a text that fills the panel to its edge reads as cut.
+inline constexpr int kCaptionMargin = 2;
+
 }  // namespace velthane

@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "support/TestFiles.h"
@@ -189,7 +190,7 @@ TEST_P(AProgramStillSaving, IsWaitedForUntilItLetsGo) {
 
   EditedFile edited("./Morrowind.ini", IsSingleByteText, false);
   int waits = 0;
-  edited.WaitForWriters(std::chrono::seconds(10), [&] { ++waits; });
+  edited.WaitForWriters(std::chrono::seconds(10), [&](EditedFile::Wait) { ++waits; });
   const EditedFile::Opened opened = edited.Open();
   writer.join();
 
@@ -224,10 +225,15 @@ TEST(AProgramStillSaving, ThatClosesTheFileMidSaveIsWatchedPastTheClockStep) {
   });
 
   EditedFile edited("./Morrowind.ini", IsSingleByteText, false);
+  // Nobody holds it between the parts: the wait is told as one for the file
+  // to stand still, never as another program's saving.
+  std::set<EditedFile::Wait> waits;
+  edited.WaitForWriters(std::chrono::seconds(3), [&](EditedFile::Wait wait) { waits.insert(wait); });
   const EditedFile::Opened opened = edited.Open();
   rest.join();
 
   ASSERT_EQ(opened, EditedFile::Opened::Ready);
+  EXPECT_EQ(waits, std::set{EditedFile::Wait::StandingStill});
   std::string basis;
   EXPECT_TRUE(edited.Edit([&](std::string_view content) {
     basis = content;
@@ -246,11 +252,11 @@ TEST(AProgramStillSaving, ThatNeverLetsGoLeavesTheFileAlone) {
   ASSERT_TRUE(holder);
 
   EditedFile edited("./Morrowind.ini", IsSingleByteText, false);
-  int waits = 0;
-  edited.WaitForWriters(std::chrono::milliseconds(300), [&] { ++waits; });
+  std::set<EditedFile::Wait> waits;
+  edited.WaitForWriters(std::chrono::milliseconds(300), [&](EditedFile::Wait wait) { waits.insert(wait); });
 
   EXPECT_EQ(edited.Open(), EditedFile::Opened::Busy);
-  EXPECT_GT(waits, 0);
+  EXPECT_EQ(waits, std::set{EditedFile::Wait::Writer});
   holder.close();
   EXPECT_EQ(ReadBytes(file), kOriginal);
   EXPECT_EQ(test::ListFolder(folder.path()), std::vector<std::string>{"Morrowind.ini"});

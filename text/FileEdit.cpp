@@ -100,7 +100,7 @@ EditedFile::Opened EditedFile::ReadBasis() {
       // A wait longer than a moment (a writer, a file that keeps changing,
       // the long wait where nothing tells) is the player's to see, and to
       // give up: a window answers its events meanwhile.
-      if (waiting_ && (held || now - start >= kSettle)) waiting_();
+      if (waiting_ && (held || now - start >= kSettle)) waiting_(held ? Wait::Writer : Wait::StandingStill);
       // While a writer holds it, looked at less often: on Windows each look
       // keeps the writer from opening it, for a moment.
       std::this_thread::sleep_for(held ? kHeldPoll : kPoll);

@@ -62,12 +62,16 @@ class EditedFile {
 
   EditedFile(std::string path, ContentCheck acceptable, bool mayBeEmpty);
 
+  // What a wait that lasts more than a moment is for: another program that
+  // holds the file open for writing, or the file to stand still (it keeps
+  // changing, or nothing tells whether anyone holds it).
+  enum class Wait { Writer, StandingStill };
+
   // How long to wait for another program that holds the file open for
-  // writing (3 s unless told), and what to call now and then meanwhile, and
-  // during any wait for the file to stand still that lasts more than a
-  // moment: a window answers its events there, and may end the wait by
-  // throwing.
-  void WaitForWriters(std::chrono::milliseconds limit, std::function<void()> waiting) {
+  // writing (3 s unless told), and what to call now and then during any wait
+  // that lasts more than a moment: a window answers its events there, and
+  // may end the wait by throwing.
+  void WaitForWriters(std::chrono::milliseconds limit, std::function<void(Wait)> waiting) {
     writerWait_ = limit;
     waiting_ = std::move(waiting);
   }
@@ -111,7 +115,7 @@ class EditedFile {
   bool tookOthers_ = false;
   std::uint64_t firstSize_ = 0;  // the size of the first basis
   std::chrono::milliseconds writerWait_{3000};
-  std::function<void()> waiting_;
+  std::function<void(Wait)> waiting_;
   // The backup this run made of the basis, until the first edit.
   struct Made {
     std::string path;

@@ -66,7 +66,11 @@ std::string FolderBusy(std::string_view file, std::chrono::milliseconds waited) 
 }
 
 std::string WriterWaiting(std::string_view file) {
-  return Fill<"file">("Otro programa está guardando \"{file}\"; esperando…", {file});
+  return Fill<"file">("Otro programa está guardando \"{file}\"…", {file});
+}
+
+std::string StandingStillWaiting(std::string_view file) {
+  return Fill<"file">("Comprobando que nadie esté guardando \"{file}\"…", {file});
 }
 
 std::string FileBusy(std::string_view file, std::chrono::milliseconds waited) {

@@ -100,9 +100,12 @@ std::string GameReadsAnotherCopy(std::string_view copy);
 // Another run kept the folder of `file` for the whole wait, `waited` long.
 std::string FolderBusy(std::string_view file, std::chrono::milliseconds waited);
 // While another run holds the folder.
-inline constexpr std::string_view kWaiting = "Otro Velthane está usando esta carpeta; esperando…";
+inline constexpr std::string_view kWaiting = "Otro Velthane está usando esta carpeta…";
 // While another program holds `file` open for writing (saving it, say).
 std::string WriterWaiting(std::string_view file);
+// While `file`, changed a moment ago, is watched until it stands still, or
+// (under Wine) while nothing can tell whether a program holds it.
+std::string StandingStillWaiting(std::string_view file);
 // Another program held `file` open for writing for the whole wait.
 std::string FileBusy(std::string_view file, std::chrono::milliseconds waited);
 

@@ -62,8 +62,9 @@ std::optional<platform::CopyOutcome> WriteTable(TIniFile& ini, const GameIni& ta
 
 bool OpenForEditing(EditedFile& file, std::string_view name, MessageDisplay& display,
                     const std::string& readOnlyBackup) {
-  file.WaitForWriters(FolderWait(), [&display, text = messages::WriterWaiting(name)] {
-    if (!display.Waiting(text)) throw ERunCancelled();
+  file.WaitForWriters(FolderWait(), [&display, writer = messages::WriterWaiting(name),
+                                      still = messages::StandingStillWaiting(name)](EditedFile::Wait wait) {
+    if (!display.Waiting(wait == EditedFile::Wait::Writer ? writer : still)) throw ERunCancelled();
   });
   switch (file.Open()) {
     case EditedFile::Opened::Ready:

@@ -90,6 +90,7 @@ void PanelWidget::paintEvent(QPaintEvent*) {
     rect.adjust(1, 1, -1, -1);
   }
   if (panel_.Caption.empty()) return;
+  rect.adjust(kCaptionMargin, 0, -kCaptionMargin, 0);
   Qt::Alignment horizontal = Qt::AlignHCenter;
   switch (panel_.Alignment) {
     case TAlignment::taLeftJustify:

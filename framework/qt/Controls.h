@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/Dialogs.h"
 #include "framework/Forms.h"
 
 namespace velthane::qt {
@@ -92,7 +93,7 @@ class PanelWidget : public QWidget {
   // Inside the bevels.
   int TextWidth() const {
     const int bevels = (panel_.BevelOuter != TBevelCut::bvNone) + (panel_.BevelInner != TBevelCut::bvNone);
-    return panel_.Width - 2 * bevels;
+    return panel_.Width - 2 * bevels - 2 * kCaptionMargin;
   }
 
   const TPanel& panel_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/Dialogs.h"
+#include "framework/win32/Screen.h"
 #include "platform/Utf16.h"
 
 namespace velthane::win32 {
@@ -49,6 +50,8 @@ void PaintPanel(HWND hwnd, const TPanel& panel, const TForm& form, HFONT font) {
     ::InflateRect(&rect, -1, -1);
   }
   if (!panel.Caption.empty()) {
+    const int margin = Scaled(kCaptionMargin, DpiOf(hwnd));
+    ::InflateRect(&rect, -margin, 0);
     UINT align = DT_CENTER;
     switch (panel.Alignment) {
       case TAlignment::taLeftJustify:

@@ -220,17 +220,25 @@ TEST_F(MainWindow, StartsCentredWithItsLayoutAndFocusOnTraducir) {
 }
 
 // Whatever faces the desktop has (the tests run once more with a font
-// configuration that hides the Liberation fonts), the hint is drawn whole.
+// configuration that hides the Liberation fonts), the hint and what a run
+// says while it waits are drawn whole, clear of the strip's edges.
 TEST_F(MainWindow, HintFitsItsStripWhole) {
   ASSERT_TRUE(InEventLoop([] {
     QWidget* strip = Control("Panel2");
-    const QString hint = QString::fromUtf8(MainForm->Panel2->Caption.c_str());
-    const int inside = strip->width() - 2;  // within the one bevel
-    EXPECT_LE(QFontMetrics(strip->font()).horizontalAdvance(hint), inside)
-        << "face " << QFontInfo(strip->font()).family().toStdString() << " at " << strip->font().pixelSize() << " px";
-    EXPECT_GE(strip->font().pixelSize(), 8) << "made too small to read";
-    std::cout << "hint drawn in " << QFontInfo(strip->font()).family().toStdString() << " at "
-              << strip->font().pixelSize() << " px\n";
+    const std::string hint = MainForm->Panel2->Caption;
+    for (const std::string& text : test::StripTexts()) {
+      MainForm->Panel2->Caption = text;
+      Refresh(*MainForm);
+      const int inside = strip->width() - 2 - 2 * kCaptionMargin;  // within the one bevel, with room
+      EXPECT_LE(QFontMetrics(strip->font()).horizontalAdvance(QString::fromUtf8(text.c_str())), inside)
+          << text << ": face " << QFontInfo(strip->font()).family().toStdString() << " at "
+          << strip->font().pixelSize() << " px";
+      EXPECT_GE(strip->font().pixelSize(), 8) << text << ": made too small to read";
+      std::cout << text << ": drawn in " << QFontInfo(strip->font()).family().toStdString() << " at "
+                << strip->font().pixelSize() << " px\n";
+    }
+    MainForm->Panel2->Caption = hint;
+    Refresh(*MainForm);
   }));
 }
 

@@ -115,23 +115,28 @@ TEST_F(MainWindow, IsLaidOutForTheScreensDpi) {
       EXPECT_LE(extent.cx + scaled(room), bounds.right - bounds.left) << name << " is cut";
       EXPECT_LE(extent.cy, bounds.bottom - bounds.top) << name << " is cut";
     }
-    // The hint, which glyphs that do not grow exactly with the scale can
-    // make a little too wide, is drawn a pixel smaller: at most one such
-    // step for each 96 DPI, so that it stays the size of the rest.
-    const int strip = scaled(MainForm->Panel2->Width) - 2;
-    LOGFONTW hint = described;
-    HFONT made = nullptr;
-    while (extentOf(MainForm->Panel2->Caption).cx > strip && hint.lfHeight < -6) {
-      ++hint.lfHeight;
-      HFONT next = ::CreateFontIndirectW(&hint);
-      ::SelectObject(screen, next);
+    // The hint and what a run says while it waits, which glyphs that do not
+    // grow exactly with the scale can make a little too wide, are drawn a
+    // pixel smaller, clear of the strip's edges: at most one such step for
+    // each 96 DPI, so that they stay the size of the rest.
+    const int strip = scaled(MainForm->Panel2->Width) - 2 - 2 * scaled(kCaptionMargin);
+    for (const std::string& text : test::StripTexts()) {
+      LOGFONTW hint = described;
+      HFONT made = nullptr;
+      ::SelectObject(screen, font);
+      while (extentOf(text).cx > strip && hint.lfHeight < -6) {
+        ++hint.lfHeight;
+        HFONT next = ::CreateFontIndirectW(&hint);
+        ::SelectObject(screen, next);
+        if (made) ::DeleteObject(made);
+        made = next;
+      }
+      EXPECT_LE(extentOf(text).cx, strip) << text;
+      EXPECT_GE(-hint.lfHeight, -described.lfHeight - (dpi + 95) / 96) << text << ": made too small";
+      ::SelectObject(screen, font);
       if (made) ::DeleteObject(made);
-      made = next;
     }
-    EXPECT_LE(extentOf(MainForm->Panel2->Caption).cx, strip);
-    EXPECT_GE(-hint.lfHeight, -described.lfHeight - (dpi + 95) / 96) << "the hint made too small";
     ::SelectObject(screen, old);
-    if (made) ::DeleteObject(made);
     ::ReleaseDC(window, screen);
   }));
 }

@@ -54,6 +54,13 @@ class MainWindowTest : public ::testing::Test {
   }
 };
 
+// Every text the hint strip shows: its own, and what a run says while it
+// waits.
+inline std::vector<std::string> StripTexts() {
+  return {MainForm->Panel2->Caption, std::string(messages::kWaiting), messages::WriterWaiting("Morrowind.ini"),
+          messages::StandingStillWaiting("Morrowind.ini")};
+}
+
 // Where each control the window shows at start must stand, inside its
 // parent's client area: where the window description puts it, read afresh.
 struct Placement {
