@@ -39,6 +39,30 @@ HWND CreateDialogWindow(const std::string& title, HWND owner, int clientWidth, i
   return dialog;
 }
 
+// `hwnd` if it is one of the dialog's push buttons.
+bool IsPushButton(HWND dialog, HWND hwnd) {
+  wchar_t cls[8] = {};
+  if (!hwnd || ::GetParent(hwnd) != dialog || !::GetClassNameW(hwnd, cls, 8) || ::lstrcmpiW(cls, L"Button") != 0)
+    return false;
+  const LONG_PTR type = ::GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+// Arrow keys move the focus from button to button, round the row, and the
+// default button's border goes with it: as in the system's own message
+// boxes.
+void MoveAlongButtons(HWND dialog, HWND from, bool back) {
+  HWND next = from;
+  do {
+    next = ::GetWindow(next, back ? GW_HWNDPREV : GW_HWNDNEXT);
+    if (!next) next = ::GetWindow(from, back ? GW_HWNDLAST : GW_HWNDFIRST);
+  } while (next != from && !(IsPushButton(dialog, next) && ::IsWindowVisible(next) && ::IsWindowEnabled(next)));
+  if (next == from) return;
+  ::SendMessageW(from, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  ::SendMessageW(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  ::SetFocus(next);
+}
+
 // Runs `dialog` modally until DialogProc ends it; returns as MessageDialog
 // does.
 int RunModal(HWND dialog, HWND owner, HWND focus) {
@@ -58,13 +82,19 @@ int RunModal(HWND dialog, HWND owner, HWND focus) {
     }
     // Enter presses the focused button; elsewhere Enter and Esc become IDOK
     // and IDCANCEL here.
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
-      HWND focused = ::GetFocus();
-      wchar_t cls[8] = {};
-      if (focused && ::GetParent(focused) == dialog && ::GetClassNameW(focused, cls, 8) &&
-          ::lstrcmpiW(cls, L"Button") == 0) {
-        ::SendMessageW(focused, BM_CLICK, 0, 0);
-        continue;
+    if (msg.message == WM_KEYDOWN && IsPushButton(dialog, ::GetFocus())) {
+      switch (msg.wParam) {
+        case VK_RETURN:
+          ::SendMessageW(::GetFocus(), BM_CLICK, 0, 0);
+          continue;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+          MoveAlongButtons(dialog, ::GetFocus(), msg.wParam == VK_LEFT || msg.wParam == VK_UP);
+          continue;
+        default:
+          break;
       }
     }
     if (::IsDialogMessageW(dialog, &msg)) continue;

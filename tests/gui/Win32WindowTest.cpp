@@ -12,6 +12,9 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/Application.h"
 #include "framework/win32/Win32Backend.h"
@@ -220,6 +223,40 @@ TEST_F(MainWindow, AControlHiddenUnderADialogGivesUpTheFocus) {
     Pump();
     EXPECT_FALSE(::IsWindowVisible(Control("Deshacer")));
     EXPECT_EQ(::GetFocus(), Control("Traducir"));
+  }));
+}
+
+// Arrow keys on the question's buttons, one a tick once the question has
+// the focus, and what has the focus (and the default border) after each;
+// Enter last.
+std::vector<WPARAM> gArrows;
+std::vector<std::pair<std::string, bool>> gArrowFocus;
+
+void CALLBACK PressArrows(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = OpenDialog();
+  HWND focus = ::GetFocus();
+  if (!dialog || !::IsChild(dialog, focus)) return;
+  const bool isDefault = (::GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  if (gArrowFocus.size() > gArrows.size()) return;  // Enter already sent
+  gArrowFocus.emplace_back(Text(focus), isDefault);
+  ::PostMessageW(focus, WM_KEYDOWN, gArrowFocus.size() <= gArrows.size() ? gArrows[gArrowFocus.size() - 1] : VK_RETURN,
+                 0);
+}
+
+// As in Windows' own message boxes: the arrow keys move between "Sí" and
+// "No" (round the row), the default border goes with the focus, and Enter
+// presses the one reached.
+TEST_F(MainWindow, ArrowKeysMoveBetweenTheQuestionsButtons) {
+  ASSERT_TRUE(InEventLoop([] {
+    gArrows = {VK_LEFT, VK_LEFT, VK_RIGHT, VK_DOWN, VK_UP};
+    gArrowFocus.clear();
+    const UINT_PTR poll = ::SetTimer(nullptr, 0, 20, PressArrows);
+    const bool yes = ShowConfirmation("¿Seguro?");
+    ::KillTimer(nullptr, poll);
+    const std::vector<std::pair<std::string, bool>> expected{
+        {"No", true}, {"Sí", true}, {"No", true}, {"Sí", true}, {"No", true}, {"Sí", true}};
+    EXPECT_EQ(gArrowFocus, expected);
+    EXPECT_TRUE(yes) << "Enter did not press the button the arrows reached";
   }));
 }
 
