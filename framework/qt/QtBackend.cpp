@@ -277,7 +277,7 @@ class QtBackend : public Backend {
 
   std::optional<std::string> SelectDirectory(const std::string& title) override {
     // Qt's own chooser, or the desktop's where Qt is set to use it.
-    QFileDialog dialog(nullptr, Q(title));
+    Centred<QFileDialog> dialog(nullptr, Q(title));
     dialog.setObjectName("SelectDirectory");
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setFileMode(QFileDialog::Directory);

@@ -20,7 +20,9 @@ namespace velthane::qt {
 
 // Places a window that is about to appear: its client area sized so that,
 // frame included, it is `outer` (when given), and the whole centred on the
-// primary monitor's work area (when asked). The frame it went by; none when
+// primary monitor's work area (when asked); a window of no given size is
+// made small enough for that work area, as far as it can be. The frame it
+// went by; none when
 // the frame is not known yet: some platforms know it on creating the window,
 // an X11 window manager may say beforehand what it will add, others add it
 // only once mapped.

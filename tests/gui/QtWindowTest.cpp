@@ -242,6 +242,31 @@ TEST_F(MainWindow, HintFitsItsStripWhole) {
   }));
 }
 
+// Qt's folder chooser opens whole on the screen, and centred there, however
+// small the screen and large its scale (the tests run once more on an
+// 800-pixel-high screen at 200 %).
+TEST_F(MainWindow, TheFolderChooserFitsTheScreen) {
+  ASSERT_TRUE(InEventLoop([] {
+    std::optional<QRect> seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || seen || !modal->isVisible()) return;
+      seen = modal->frameGeometry();
+      QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    poll.start(10);
+    EXPECT_EQ(SelectDirectory("¿Qué carpeta?"), std::nullopt);
+    poll.stop();
+    ASSERT_TRUE(seen) << "no chooser opened";
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(room.contains(*seen)) << "chooser at " << seen->x() << "," << seen->y() << " " << seen->width() << "x"
+                                      << seen->height() << ", screen " << room.width() << "x" << room.height();
+    EXPECT_LE(std::abs(seen->center().x() - room.center().x()), 1);
+    EXPECT_LE(std::abs(seen->center().y() - room.center().y()), 1);
+  }));
+}
+
 TEST_F(MainWindow, IconComesInEverySizeTheDesktopAsksFor) {
   const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
   for (const int size : {16, 24, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
