@@ -43,7 +43,7 @@ esac
 
 case "$here" in
   *"
-"*) echo "install.sh: la carpeta no puede tener un salto de línea en su nombre: muévala" >&2; exit 1 ;;
+"*) echo "install.sh: la carpeta no puede tener un salto de línea en su nombre: muévela" >&2; exit 1 ;;
 esac
 [ -x "$here/velthane" ] && [ -f "$here/velthane.desktop" ] || { echo "install.sh: no está $here/velthane" >&2; exit 1; }
 
