@@ -24,6 +24,7 @@
 #include "platform/FileSystem.h"
 #include "support/FaultHelpers.h"
 #include "support/Process.h"
+#include "support/Shimmed.h"
 #include "support/TestFiles.h"
 #include "support/ProductParts.h"
 #include "text/IniEdit.h"
@@ -276,11 +277,7 @@ TEST(LookBack, AWriterThatWentOnIntoTheReplacedFileKeepsItsWork) {
   const std::string half = "[General]\r\nx=1\r\n";
   WriteBytes(folder / "Morrowind.ini", half);
 
-  const auto result = RunProcess(test::CliProgram(), {}, folder.path(), [&] {
-    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
-    ::setenv("VELTHANE_WRITE_INTO_REPLACED", "y=2\r\n", 1);
-    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-  });
+  const auto result = test::RunShimmed({}, folder.path(), {{"VELTHANE_WRITE_INTO_REPLACED", "y=2\r\n"}});
 
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const std::string now = ReadBytes(folder / "Morrowind.ini");
@@ -300,12 +297,8 @@ TEST(LookBack, AStalledWritersHalfIsNeverBuiltOn) {
   for (int i = 0; original.size() < 20000; ++i) original += "Setting" + std::to_string(i) + "=0.5\r\n";
   WriteBytes(folder / "Morrowind.ini", original);
 
-  const auto result = RunProcess(test::CliProgram(), {}, folder.path(), [&] {
-    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
-    ::setenv("VELTHANE_STALL_INTO_REPLACED", "4096", 1);
-    ::setenv("VELTHANE_FOLDER_WAIT_MS", "1000", 1);
-    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-  });
+  const auto result = test::RunShimmed(
+      {}, folder.path(), {{"VELTHANE_STALL_INTO_REPLACED", "4096"}, {"VELTHANE_FOLDER_WAIT_MS", "1000"}});
 
   EXPECT_EQ(result.exitCode, 1) << result.out;
   EXPECT_EQ(ReadBytes(folder / "Morrowind.bak"), original);
@@ -324,12 +317,8 @@ TEST(LookBack, TheLeaseSpansNoRead) {
   WriteBytes(folder / "Morrowind.ini", Fixture("game-like.ini"));
   const fs::path log = folder.path().parent_path() / (folder.path().filename().string() + ".leases");
 
-  const auto result = RunProcess(test::CliProgram(), {}, folder.path(), [&] {
-    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
-    ::setenv("VELTHANE_SYSCALL_LOG", log.c_str(), 1);
-    ::setenv("VELTHANE_LOG_LEASES", "1", 1);
-    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-  });
+  const auto result =
+      test::RunShimmed({}, folder.path(), {{"VELTHANE_SYSCALL_LOG", log.string()}, {"VELTHANE_LOG_LEASES", "1"}});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const std::vector<std::string> calls = Lines(ReadBytes(log));
   fs::remove(log);
@@ -347,11 +336,7 @@ TEST(LookBack, AnEarlierSaveMidRunLeavesNoTextBehind) {
     ScratchFolder folder;
     WriteBytes(folder / "Morrowind.ini", Fixture("game-like.ini"));
 
-    const auto result = RunProcess(test::CliProgram(), {}, folder.path(), [&] {
-      ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
-      ::setenv("VELTHANE_SAVE_EARLIER_AT", at, 1);
-      ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-    });
+    const auto result = test::RunShimmed({}, folder.path(), {{"VELTHANE_SAVE_EARLIER_AT", at}});
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string now = ReadBytes(folder / "Morrowind.ini");
@@ -368,11 +353,7 @@ TEST(Durability, EachFileIsFlushedBeforeItsNameAndTheNamesInOrder) {
   WriteBytes(folder / "Morrowind.ini", Fixture("sample-game.ini"));
   const fs::path log = folder.path().parent_path() / (folder.path().filename().string() + ".log");
 
-  const auto result = RunProcess(test::CliProgram(), {}, folder.path(), [&] {
-    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
-    ::setenv("VELTHANE_SYSCALL_LOG", log.c_str(), 1);
-    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-  });
+  const auto result = test::RunShimmed({}, folder.path(), {{"VELTHANE_SYSCALL_LOG", log.string()}});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const std::vector<std::string> calls = Lines(ReadBytes(log));
   fs::remove(log);
@@ -409,12 +390,8 @@ TEST(Durability, WithoutUnnamedTemporaryFilesTheResultIsTheSame) {
   WriteBytes(folder / "Morrowind.ini", original);
   const fs::path log = folder.path().parent_path() / (folder.path().filename().string() + ".log");
 
-  const auto result = RunProcess(test::CliProgram(), {}, folder.path(), [&] {
-    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
-    ::setenv("VELTHANE_SYSCALL_LOG", log.c_str(), 1);
-    ::setenv("VELTHANE_NO_TMPFILE", "1", 1);
-    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-  });
+  const auto result =
+      test::RunShimmed({}, folder.path(), {{"VELTHANE_SYSCALL_LOG", log.string()}, {"VELTHANE_NO_TMPFILE", "1"}});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const std::vector<std::string> calls = Lines(ReadBytes(log));
   fs::remove(log);

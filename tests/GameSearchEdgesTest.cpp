@@ -23,6 +23,7 @@
 #include "search/GameSearch.h"
 #include "search/WinePrefixes.h"
 #include "support/Process.h"
+#include "support/Shimmed.h"
 #include "support/SearchHome.h"
 #include "support/TestFiles.h"
 #include "translation/Messages.h"
@@ -184,13 +185,10 @@ TEST(FindCommand, ReadsEachPrefixOnce) {
   home.Link("enlace", home / "Games/morrowind");
   const std::string log = home / "opens.log";
 
-  const auto run = RunProcess(test::CliProgram(), {"--find"}, home / "trabajo", [&] {
-    ::setenv("WINEPREFIX", (home / "enlace").c_str(), 1);
-    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
-    ::setenv("VELTHANE_SYSCALL_LOG", log.c_str(), 1);
-    ::setenv("VELTHANE_LOG_OPENS_OF", "system.reg", 1);
-    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-  });
+  const auto run = test::RunShimmed({"--find"}, home / "trabajo",
+                                    {{"WINEPREFIX", home / "enlace"},
+                                     {"VELTHANE_SYSCALL_LOG", log},
+                                     {"VELTHANE_LOG_OPENS_OF", "system.reg"}});
 
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, game + "\n");
@@ -214,11 +212,7 @@ TEST(FindCommand, OpensNoFifoNorDevice) {
   home.Link(".wine/system.reg", "/dev/null");
   const std::string log = home / "calls.log";
 
-  const auto run = RunProcess(test::CliProgram(), {"--find"}, home / "trabajo", [&] {
-    ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
-    ::setenv("VELTHANE_SYSCALL_LOG", log.c_str(), 1);
-    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-  });
+  const auto run = test::RunShimmed({"--find"}, home / "trabajo", {{"VELTHANE_SYSCALL_LOG", log}});
 
   EXPECT_EQ(run.exitCode, 2) << run.out;
   EXPECT_EQ(fs::exists(log) ? ReadBytes(log) : std::string(), "");
@@ -261,11 +255,8 @@ TEST(FindCommand, FollowsNoPathOntoANetworkMount) {
   home.Game("red/gog");
   const std::string local = home.Game("local/gog");
   const auto find = [&](bool nfs) {
-    return test::RunProcess(test::CliProgram(), {"--find"}, home / "trabajo", [&] {
-      ::setenv("LD_PRELOAD", VELTHANE_SYSCALL_LOG_LIBRARY, 1);
-      ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-      if (nfs) ::setenv("VELTHANE_NFS_FOLDER", (home / "red").c_str(), 1);
-    });
+    return test::RunShimmed({"--find"}, home / "trabajo",
+                            nfs ? test::Environment{{"VELTHANE_NFS_FOLDER", home / "red"}} : test::Environment{});
   };
   const auto all = find(false);
   EXPECT_EQ(all.out, home / "red/steam/steamapps/common/Morrowind\n" + home / "red/gog\n" + local + "\n");
