@@ -77,7 +77,7 @@ void TMainForm::DeclareMembers(FormMembers& members) {
   members.Field("Image1", Image1);
   members.Field("Panel2", Panel2);
   members.Field("Button1", Button1);
-  members.Field("Panel3", Panel3);
+  members.Field("FolderStrip", FolderStrip);
   members.Field("Carpeta", Carpeta);
   members.Field("OpenMw", OpenMw);
   members.Field("Deshacer", Deshacer);
@@ -166,7 +166,7 @@ void TMainForm::ShowSearch(const GameSearch& search) {
   searching_ = false;
   games_ = search.games;
   gameFolder_ = games_.size() == 1 ? games_.front().folder : std::string();
-  ShowControls({Panel3, Carpeta}, true);
+  ShowControls({FolderStrip, Carpeta}, true);
   ShowFolder();
   ShowOffers();
 }
@@ -179,22 +179,22 @@ void TMainForm::StartOver(bool searched, bool searching) {
   searching_ = searching;
   games_.clear();
   gameFolder_.clear();
-  ShowControls({Panel3, Carpeta}, searched);
+  ShowControls({FolderStrip, Carpeta}, searched);
   ShowFolder();
   ShowOffers();
 }
 
 void TMainForm::ShowFolder() {
   // The whole path where the strip shows it cut.
-  Panel3->Hint = gameFolder_;
+  FolderStrip->Hint = gameFolder_;
   if (!gameFolder_.empty()) {
-    Panel3->Caption = messages::GameFolder(gameFolder_);
+    FolderStrip->Caption = messages::GameFolder(gameFolder_);
   } else if (searching_) {
-    Panel3->Caption = messages::kSearching;
+    FolderStrip->Caption = messages::kSearching;
   } else if (games_.size() > 1) {
-    Panel3->Caption = messages::SeveralGames(games_.size());
+    FolderStrip->Caption = messages::SeveralGames(games_.size());
   } else {
-    Panel3->Caption = searched_ ? std::string(messages::kNoGameFound) : std::string();
+    FolderStrip->Caption = searched_ ? std::string(messages::kNoGameFound) : std::string();
   }
   Refresh(*this);
 }

@@ -2,7 +2,8 @@
 // The main window: the banner, a hint, and the two buttons; and, when the
 // program was not started in the game's folder, the folder it works on and a
 // button to choose another; when OpenMW's configuration is there, a box to
-// translate it too; when there is a translation to take back, "Deshacer".
+// translate it too, and one for Mod Organizer's profiles; when there is a
+// translation to take back, "Deshacer".
 
 #include <functional>
 #include <optional>
@@ -25,12 +26,12 @@ class TMainForm : public TForm {
   TImage* Image1 = nullptr;
   TPanel* Panel2 = nullptr;
   TButton* Button1 = nullptr;
-  TPanel* Panel3 = nullptr;
-  TButton* Carpeta = nullptr;
-  TCheckBox* OpenMw = nullptr;
-  TButton* Deshacer = nullptr;
-  TPanel* OpenMwNote = nullptr;
-  TCheckBox* ModOrganizer = nullptr;
+  TPanel* FolderStrip = nullptr;      // the game's folder, or what the search says
+  TButton* Carpeta = nullptr;         // "Cambiar…": choose the game's folder
+  TCheckBox* OpenMw = nullptr;        // translate openmw.cfg too
+  TButton* Deshacer = nullptr;        // undo
+  TPanel* OpenMwNote = nullptr;       // under an unticked OpenMW box
+  TCheckBox* ModOrganizer = nullptr;  // translate Mod Organizer's profiles too
 
   // Started where the working folder holds no Morrowind.ini, looks for the
   // game elsewhere.

@@ -82,7 +82,7 @@ TEST(OptionalRows, CloseUpAndTheWindowFollows) {
                        Case{false, true, false, 1}, Case{true, true, true, 2}, Case{true, true, false, 2}}) {
     TMainForm form;
     form.Load(TMainForm::Description());
-    form.ShowControls({form.Panel3, form.Carpeta}, c.folder);
+    form.ShowControls({form.FolderStrip, form.Carpeta}, c.folder);
     form.ShowControls({form.OpenMw}, c.openMw);
     form.ShowControls({form.Deshacer}, c.undo);
     const std::string what = {static_cast<char>('0' + c.folder), static_cast<char>('0' + c.openMw),

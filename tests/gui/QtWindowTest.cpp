@@ -120,8 +120,8 @@ std::optional<SeenDialog> ClickAndReadDialog(QAbstractButton* button) {
 test::SeenSearch PressTraducirAnswering(std::optional<std::size_t> pick) {
   test::SeenSearch seen;
   seen.outerHeight = Window()->frameGeometry().height();
-  seen.rowShown = Control("Panel3")->isVisible() && Control("Carpeta")->isVisible();
-  seen.stripHint = Control("Panel3")->toolTip().toStdString();
+  seen.rowShown = Control("FolderStrip")->isVisible() && Control("Carpeta")->isVisible();
+  seen.stripHint = Control("FolderStrip")->toolTip().toStdString();
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();

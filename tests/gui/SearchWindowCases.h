@@ -88,7 +88,7 @@ inline void CheckSearchOutcome(const SearchCase& c,
       (MainForm->Carpeta->Top + MainForm->Carpeta->Height) - (MainForm->Traducir->Top + MainForm->Traducir->Height);
 
   MainForm->ShowSearch(search);
-  const std::string strip = MainForm->Panel3->Caption;
+  const std::string strip = MainForm->FolderStrip->Caption;
   const SeenSearch seen = clickTraducir(c.pick);
   // Back where it started, with nothing there to translate or take back.
   fs::current_path(home / "inicio");
@@ -121,7 +121,7 @@ inline void CheckSearchOutcome(const SearchCase& c,
   }
   EXPECT_TRUE(ListFolder(home / "inicio").empty()) << "wrote in the working folder";
   EXPECT_EQ(MainForm->Height, designHeight);
-  EXPECT_FALSE(MainForm->Panel3->Visible || MainForm->Carpeta->Visible);
+  EXPECT_FALSE(MainForm->FolderStrip->Visible || MainForm->Carpeta->Visible);
 }
 
 // With several games found and none chosen, OpenMW's box does not show:
@@ -183,10 +183,10 @@ inline void CheckSearchRunsBesideTheWindow() {
   MainForm->StartSearch();
   MainForm->searchPlaces = SystemSearchPlaces;
   EXPECT_TRUE(MainForm->Searching());
-  EXPECT_EQ(MainForm->Panel3->Caption, messages::kSearching);
-  EXPECT_TRUE(MainForm->Panel3->Visible && MainForm->Carpeta->Visible);
+  EXPECT_EQ(MainForm->FolderStrip->Caption, messages::kSearching);
+  EXPECT_TRUE(MainForm->FolderStrip->Visible && MainForm->Carpeta->Visible);
   EXPECT_TRUE(PumpUntil([] { return !MainForm->Searching(); })) << "the result never reached the window";
-  EXPECT_EQ(MainForm->Panel3->Caption, messages::GameFolder(platform::TidyPath(game.string())));
+  EXPECT_EQ(MainForm->FolderStrip->Caption, messages::GameFolder(platform::TidyPath(game.string())));
   MainForm->ShowWorkingFolder();
 }
 
@@ -211,10 +211,10 @@ inline void CheckFolderChooser(
   WriteBytes(game / "Morrowind.ini", "[General]\r\nx=1\r\n");
   const std::string gameFolder = platform::TidyPath(game.string());
   MainForm->ShowSearch({});
-  EXPECT_EQ(MainForm->Panel3->Caption, messages::kNoGameFound);
+  EXPECT_EQ(MainForm->FolderStrip->Caption, messages::kNoGameFound);
 
   const SeenChooser seen = clickTraducir({(home / "vacia").string(), (game / "Data Files").string()});
-  EXPECT_EQ(MainForm->Panel3->Caption, messages::GameFolder(gameFolder));
+  EXPECT_EQ(MainForm->FolderStrip->Caption, messages::GameFolder(gameFolder));
   MainForm->ShowWorkingFolder();
   EXPECT_EQ(seen.titles, (std::vector<std::string>(2, std::string(messages::kSelectGameFolder))));
   ASSERT_EQ(seen.dialogs.size(), 2u);
@@ -255,7 +255,7 @@ inline void CheckUndoAmongSeveralFolders(const std::function<SeenClick(const cha
   // "No" changes nothing, the choice of the game included.
   const SeenClick declined = click("Deshacer", false);
   ASSERT_EQ(declined.dialogs.size(), 2u);
-  EXPECT_EQ(MainForm->Panel3->Caption, messages::SeveralGames(3)) << "\"No\" chose a game";
+  EXPECT_EQ(MainForm->FolderStrip->Caption, messages::SeveralGames(3)) << "\"No\" chose a game";
 
   const SeenClick undone = click("Deshacer", true);
   const std::string picked = search.games[1].folder;
@@ -263,7 +263,7 @@ inline void CheckUndoAmongSeveralFolders(const std::function<SeenClick(const cha
   // no game is chosen for "Traducir" yet.
   EXPECT_TRUE(UndoChecked());
   EXPECT_TRUE(MainForm->Deshacer->Visible) << "hidden while a folder found has a translation to take back";
-  EXPECT_EQ(MainForm->Panel3->Caption, messages::SeveralGames(3)) << "the undo chose a game";
+  EXPECT_EQ(MainForm->FolderStrip->Caption, messages::SeveralGames(3)) << "the undo chose a game";
   MainForm->ShowWorkingFolder();
   ASSERT_EQ(undone.dialogs.size(), 3u);
   EXPECT_EQ(undone.dialogs[0].text, messages::kWhichUndo);

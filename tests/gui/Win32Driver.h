@@ -299,8 +299,8 @@ inline test::SeenSearch ClickTraducirAnswering(std::optional<std::size_t> pick) 
   RECT outer;
   ::GetWindowRect(Window(), &outer);
   gSearchSeen.outerHeight = outer.bottom - outer.top;
-  gSearchSeen.rowShown = ::IsWindowVisible(Control("Panel3")) && ::IsWindowVisible(Control("Carpeta"));
-  gSearchSeen.stripHint = Tooltip(Control("Panel3"));
+  gSearchSeen.rowShown = ::IsWindowVisible(Control("FolderStrip")) && ::IsWindowVisible(Control("Carpeta"));
+  gSearchSeen.stripHint = Tooltip(Control("FolderStrip"));
   const UINT_PTR poll = ::SetTimer(nullptr, 0, 20, AnswerChoice);
   ::SendMessageW(Control("Traducir"), BM_CLICK, 0, 0);
   ::KillTimer(nullptr, poll);
