@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 
 #include "framework/Application.h"
 #include "framework/Dialogs.h"
@@ -109,7 +110,30 @@ int RunModal(HWND dialog, HWND owner, HWND focus) {
   return command;
 }
 
+// The system places its message box itself: this moves it to the centre of
+// the work area as it first becomes active, before it is drawn.
+LRESULT CALLBACK CentreSystemBox(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    HWND box = reinterpret_cast<HWND>(wParam);
+    wchar_t cls[16] = {};
+    ::GetClassNameW(box, cls, 16);
+    RECT rect;
+    if (std::wstring_view(cls) == L"#32770" && ::GetWindowRect(box, &rect)) {
+      const POINT origin = CentredOrigin(rect.right - rect.left, rect.bottom - rect.top);
+      ::SetWindowPos(box, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 }  // namespace
+
+void ErrorBox(HWND owner, const std::string& title, const std::string& text) {
+  HHOOK hook = ::SetWindowsHookExW(WH_CBT, CentreSystemBox, nullptr, ::GetCurrentThreadId());
+  ::MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(),
+                MB_OK | MB_ICONSTOP | (owner ? MB_APPLMODAL : MB_TASKMODAL));
+  if (hook) ::UnhookWindowsHookEx(hook);
+}
 
 LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   int command = 0;

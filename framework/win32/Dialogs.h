@@ -1,7 +1,7 @@
 #pragma once
 // The Win32 back end's modal dialogs: its own message, question and choice
 // windows (class kMessageClass, run by a loop of their own), and the
-// system's folder chooser.
+// system's error box and folder chooser.
 
 #include <windows.h>
 
@@ -31,6 +31,10 @@ int MessageDialog(const DialogOwner& owner, const std::string& title, const std:
 // See Backend::ShowChoice.
 std::optional<std::size_t> ChoiceDialog(const DialogOwner& owner, const std::string& title, const std::string& prompt,
                                         const std::vector<std::string>& items);
+
+// The system's error box (stop icon, OK), centred on the work area; modal
+// to `owner` when there is one.
+void ErrorBox(HWND owner, const std::string& title, const std::string& text);
 
 // See Backend::SelectDirectory; a chooser set with SetFolderChooser answers
 // in the system's place.

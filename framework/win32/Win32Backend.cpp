@@ -224,13 +224,7 @@ class Win32Backend : public Backend {
   }
 
   void ShowError(const std::string& title, const std::string& text) override {
-    HWND owner = mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr;
-    // The system places its box itself; a hook moves it to the centre of the
-    // work area as it first becomes active, before it is drawn.
-    HHOOK hook = ::SetWindowsHookExW(WH_CBT, CentreSystemBox, nullptr, ::GetCurrentThreadId());
-    ::MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(),
-                  MB_OK | MB_ICONSTOP | (owner ? MB_APPLMODAL : MB_TASKMODAL));
-    if (hook) ::UnhookWindowsHookEx(hook);
+    ErrorBox(mainWindow_ && ::IsWindowVisible(mainWindow_) ? mainWindow_ : nullptr, title, text);
   }
 
   TControl* ControlAt(HWND hwnd) const {
@@ -333,20 +327,6 @@ class Win32Backend : public Backend {
     cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     cls.lpszClassName = name;
     ::RegisterClassExW(&cls);
-  }
-
-  static LRESULT CALLBACK CentreSystemBox(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE) {
-      HWND box = reinterpret_cast<HWND>(wParam);
-      wchar_t cls[16] = {};
-      ::GetClassNameW(box, cls, 16);
-      RECT rect;
-      if (std::wstring_view(cls) == L"#32770" && ::GetWindowRect(box, &rect)) {
-        const POINT origin = CentredOrigin(rect.right - rect.left, rect.bottom - rect.top);
-        ::SetWindowPos(box, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      }
-    }
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
   }
 
   const Window* WindowOf(HWND hwnd) const {
