@@ -175,7 +175,7 @@ std::string ConfirmUndo(const std::vector<std::pair<std::string, std::string>>& 
   bool first = true;
   for (const auto& [file, backup] : files) {
     const platform::PathParts fileParts = platform::SplitPath(file);
-    const std::string_view backupName = platform::SplitPath(backup).name;
+    const std::string backupName = platform::SplitPath(backup).name;
     // Each folder once, on a line of its own, then its files by name.
     if (first || fileParts.folder != folder) {
       text.append("\n");
