@@ -86,6 +86,24 @@ Handle OpenForReading(const Place& place, FileInfo& info, bool& missing, bool lo
 // Whether another process holds this open file open for writing now.
 WriterCheck WritersOf(const Handle& file);
 
+// Where no lease is to be had, each process's open files are looked at in
+// turn; this is what they add up to, in whatever order they come. One
+// holder is enough; else one whose files are closed to this user (and who
+// may write the file) leaves it unknown, whatever came after it.
+enum class ProcessLook { NotHolding, Holding, ClosedToUs };
+class WriterTally {
+ public:
+  void Add(ProcessLook look) {
+    held_ = held_ || look == ProcessLook::Holding;
+    unseen_ = unseen_ || look == ProcessLook::ClosedToUs;
+  }
+  bool Held() const { return held_; }
+  WriterCheck Verdict() const { return held_ ? WriterCheck::Held : unseen_ ? WriterCheck::Unknown : WriterCheck::Free; }
+
+ private:
+  bool held_ = false, unseen_ = false;
+};
+
 // A watch on an open file, from just before a replacement until just after
 // it: whether another program opened the file for writing meanwhile. On
 // Linux a read lease, which the kernel breaks at such an open (and holds

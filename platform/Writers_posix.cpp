@@ -62,69 +62,73 @@ bool MayWrite(const std::string& pid, const struct stat& st) {
   return gid == st.st_gid || std::find(groups.begin(), groups.end(), st.st_gid) != groups.end();
 }
 
+// One process's open files: each under /proc/PID/fd is the file itself
+// when it has the file's device and inode, and /proc/PID/fdinfo gives the
+// flags it was opened with. `looked` counts the files looked at so far.
+sys::ProcessLook LookInto(const std::string& pid, const struct stat& file, std::size_t& looked) {
+  using sys::ProcessLook;
+  const int files = ::open(("/proc/" + pid + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (files < 0) {
+    // Gone is gone; closed to this user, it may hold the file if it may
+    // write it.
+    return errno != ENOENT && MayWrite(pid, file) ? ProcessLook::ClosedToUs : ProcessLook::NotHolding;
+  }
+  DIR* list = ::fdopendir(files);
+  if (!list) {
+    ::close(files);
+    return ProcessLook::ClosedToUs;
+  }
+  ProcessLook look = ProcessLook::NotHolding;
+  while (const dirent* entry = ::readdir(list)) {
+    if (entry->d_name[0] == '.') continue;
+    if (++looked > kMostOpenFiles) {
+      look = ProcessLook::ClosedToUs;  // too many to look at in a moment
+      break;
+    }
+    struct stat st {};
+    if (::fstatat(files, entry->d_name, &st, 0) != 0) {
+      // Listed but closed to this user (root without the right to look
+      // into another user's process): it may be the file.
+      if ((errno == EACCES || errno == EPERM) && MayWrite(pid, file)) {
+        look = ProcessLook::ClosedToUs;
+        break;
+      }
+      continue;
+    }
+    if (st.st_dev != file.st_dev || st.st_ino != file.st_ino) continue;
+    std::string info;
+    ReadFileStart("/proc/" + pid + "/fdinfo/" + entry->d_name, 4096, info);
+    const std::size_t at = info.find("flags:");
+    if (at == std::string::npos) continue;
+    const unsigned long flags = std::strtoul(info.c_str() + at + 6, nullptr, 8);
+    if ((flags & O_ACCMODE) != O_RDONLY) {
+      look = ProcessLook::Holding;
+      break;
+    }
+  }
+  ::closedir(list);
+  return look;
+}
+
 // Whether a process holds the file `st` open for writing, as /proc shows
-// this user: each open file under /proc/PID/fd is the file itself, and
-// /proc/PID/fdinfo gives the flags it was opened with. Unknown when the
-// open files of a process that may write the file are closed to this user,
-// or there are too many to look at.
+// this user. Unknown when the open files of a process that may write the
+// file are closed to this user, or there are too many to look at.
 WriterCheck OpenForWritingInProc(const struct stat& file) {
-  const dev_t device = file.st_dev;
-  const ino_t inode = file.st_ino;
   DIR* processes = ::opendir("/proc");
   if (!processes) return WriterCheck::Unknown;
   const std::string self = std::to_string(::getpid());
-  bool held = false, unseen = false;
+  sys::WriterTally tally;
   std::size_t looked = 0;
   // A writer seen is a writer, whoever else could not be seen.
-  while (!held && looked <= kMostOpenFiles) {
+  while (!tally.Held() && looked <= kMostOpenFiles) {
     const dirent* process = ::readdir(processes);
     if (!process) break;
     const std::string pid = process->d_name;
     if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
-    const int files = ::open(("/proc/" + pid + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (files < 0) {
-      // Gone is gone; closed to this user, it may hold the file if it may
-      // write it.
-      unseen = errno != ENOENT && MayWrite(pid, file);
-      continue;
-    }
-    DIR* list = ::fdopendir(files);
-    if (!list) {
-      ::close(files);
-      unseen = true;
-      continue;
-    }
-    while (const dirent* entry = ::readdir(list)) {
-      if (entry->d_name[0] == '.') continue;
-      if (++looked > kMostOpenFiles) {
-        unseen = true;  // too many to look at in a moment
-        break;
-      }
-      struct stat st {};
-      if (::fstatat(files, entry->d_name, &st, 0) != 0) {
-        // Listed but closed to this user (root without the right to look
-        // into another user's process): it may be the file.
-        if ((errno == EACCES || errno == EPERM) && MayWrite(pid, file)) {
-          unseen = true;
-          break;
-        }
-        continue;
-      }
-      if (st.st_dev != device || st.st_ino != inode) continue;
-      std::string info;
-      ReadFileStart("/proc/" + pid + "/fdinfo/" + entry->d_name, 4096, info);
-      const std::size_t at = info.find("flags:");
-      if (at == std::string::npos) continue;
-      const unsigned long flags = std::strtoul(info.c_str() + at + 6, nullptr, 8);
-      if ((flags & O_ACCMODE) != O_RDONLY) {
-        held = true;
-        break;
-      }
-    }
-    ::closedir(list);
+    tally.Add(LookInto(pid, file, looked));
   }
   ::closedir(processes);
-  return held ? WriterCheck::Held : unseen ? WriterCheck::Unknown : WriterCheck::Free;
+  return tally.Verdict();
 }
 #endif
 

@@ -21,8 +21,10 @@
 #include <functional>
 #include <sstream>
 #include <tuple>
+#include <vector>
 
 #include "platform/File.h"
+#include "platform/FileSystem.h"
 #include "support/FaultHelpers.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
@@ -283,6 +285,30 @@ INSTANTIATE_TEST_SUITE_P(
                       HolderCase{"WriterUnseenInAContainer", O_WRONLY, false, platform::WriterCheck::Unknown},
                       HolderCase{"ReaderUnseenInAContainer", O_RDONLY, false, platform::WriterCheck::Unknown}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the processes' open files add up to, whatever order /proc lists them
+// in: a process that ends while the others are looked at (as on any busy
+// machine) must not hide one whose files were closed to the look.
+TEST(OpenFilesLook, AddsUpEveryProcessWhateverTheOrder) {
+  using platform::WriterCheck;
+  using platform::sys::ProcessLook;
+  const struct {
+    std::vector<ProcessLook> looks;
+    WriterCheck expected;
+  } cases[] = {
+      {{}, WriterCheck::Free},
+      {{ProcessLook::NotHolding, ProcessLook::NotHolding}, WriterCheck::Free},
+      {{ProcessLook::ClosedToUs, ProcessLook::NotHolding}, WriterCheck::Unknown},
+      {{ProcessLook::NotHolding, ProcessLook::ClosedToUs}, WriterCheck::Unknown},
+      {{ProcessLook::ClosedToUs, ProcessLook::Holding, ProcessLook::NotHolding}, WriterCheck::Held},
+      {{ProcessLook::Holding, ProcessLook::ClosedToUs}, WriterCheck::Held},
+  };
+  for (const auto& c : cases) {
+    platform::sys::WriterTally tally;
+    for (const ProcessLook look : c.looks) tally.Add(look);
+    EXPECT_EQ(tally.Verdict(), c.expected) << "after " << c.looks.size() << " looks";
+  }
+}
 
 // The program says the file is not there (it is not: only a link to it);
 // the writer, given it anyway, refuses it as a write error.
