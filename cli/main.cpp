@@ -224,6 +224,10 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
     } else {
       done = Translate(kWorkingFolder, display) == TranslateOutcome::Translated;
     }
+    // Mod Organizer writes a profile's file again when the game it started
+    // ends: the player is reminded, as in the window.
+    if (done && options.mo2 && !options.undo)
+      return Report(display.last() + "\n" + std::string(messages::kModOrganizerClose));
     if (done) return Report(display.last());
     WriteLine(Stream::Err, display.last());
     return kNotFound;

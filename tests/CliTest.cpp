@@ -125,7 +125,8 @@ TEST(Cli, TranslatesAndUndoesAProfilesOwnFile) {
 
   const auto translated = RunProcess(test::CliProgram(), {"--mo2=" + profile.string()}, folder.path());
   EXPECT_EQ(translated.exitCode, 0) << translated.err;
-  EXPECT_EQ(translated.out, messages::Translated(platform::CopyOutcome::Copied, ini, bak) + "\n");
+  EXPECT_EQ(translated.out, messages::Translated(platform::CopyOutcome::Copied, ini, bak) + "\n" +
+                                 std::string(messages::kModOrganizerClose) + "\n");
   EXPECT_TRUE(ReadBytes(profile / "morrowind.ini") == Fixture("game-like.translated.ini"));
   EXPECT_TRUE(ReadBytes(profile / "morrowind.bak") == original);
   EXPECT_FALSE(fs::exists(folder / "Morrowind.bak"));
