@@ -94,7 +94,8 @@ struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t file = 0;
 
-  bool operator==(const FileIdentity&) const = default;
+  // Ordered, so that sets and maps can hold folders by identity.
+  auto operator<=>(const FileIdentity&) const = default;
 };
 
 std::optional<FileIdentity> IdentityOf(const std::string& path);

@@ -121,7 +121,7 @@ GameSearch FindGames(const SearchPlaces& places) {
   const auto deadline = std::chrono::steady_clock::now() + places.wait;
   GameSearch result;
   std::set<std::string> looked, folders;
-  std::set<std::pair<std::uint64_t, std::uint64_t>> identities;
+  std::set<platform::FileIdentity> identities;
   const auto look = [&](const std::string& place) {
     if (looked.insert(place).second) result.looked.push_back(place);
   };
@@ -138,10 +138,10 @@ GameSearch FindGames(const SearchPlaces& places) {
     for (const search::Candidate& candidate : found) {
       const bool newName = !folders.contains(candidate.game.folder);
       const bool newIdentity =
-          !candidate.identity || !identities.contains({candidate.identity->device, candidate.identity->file});
+          !candidate.identity || !identities.contains(*candidate.identity);
       if (!newName || !newIdentity) continue;
       folders.insert(candidate.game.folder);
-      if (candidate.identity) identities.insert({candidate.identity->device, candidate.identity->file});
+      if (candidate.identity) identities.insert(*candidate.identity);
       result.games.push_back(candidate.game);
     }
   }

@@ -97,11 +97,11 @@ std::vector<ModOrganizerProfile> FindModOrganizerProfiles(const std::string& gam
     for (const std::string& name : SortedSubfolders(near)) candidates.push_back({JoinPath(near, name), nullptr});
   }
 
-  std::set<std::pair<std::uint64_t, std::uint64_t>> instances, inis;
+  std::set<platform::FileIdentity> instances, inis;
   for (const Candidate& candidate : candidates) {
     const std::string file = JoinPath(candidate.folder, "ModOrganizer.ini");
     const auto identity = platform::IdentityOf(candidate.folder);
-    if (!identity || !platform::FileExists(file) || !instances.insert({identity->device, identity->file}).second)
+    if (!identity || !platform::FileExists(file) || !instances.insert(*identity).second)
       continue;
     const auto text = search::ReadText(file, kIniLimit);
     if (!text) continue;
@@ -131,7 +131,7 @@ std::vector<ModOrganizerProfile> FindModOrganizerProfiles(const std::string& gam
       if (!local || !text::SameName(*local, "true")) continue;
       const auto ini = search::BelowFolder(folder, "morrowind.ini");
       const auto iniIdentity = ini ? platform::IdentityOf(*ini) : std::nullopt;
-      if (!ini || !platform::FileExists(*ini) || !iniIdentity || !inis.insert({iniIdentity->device, iniIdentity->file}).second)
+      if (!ini || !platform::FileExists(*ini) || !iniIdentity || !inis.insert(*iniIdentity).second)
         continue;
       found.push_back({name, folder, *ini, name == selected});
     }
@@ -157,10 +157,10 @@ std::vector<ModOrganizerMachine> ModOrganizerMachines(const std::string& gameFol
     if (row.prefixes && row.places)
       for (const std::string& place : row.places())
         for (std::string& prefix : row.prefixes(finder, place)) prefixes.push_back(std::move(prefix));
-  std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
+  std::set<platform::FileIdentity> seen;
   for (const std::string& prefix : prefixes) {
     const auto identity = platform::IdentityOf(prefix);
-    if (!identity || !seen.insert({identity->device, identity->file}).second || !platform::OnLocalDisk(prefix))
+    if (!identity || !seen.insert(*identity).second || !platform::OnLocalDisk(prefix))
       continue;
     ModOrganizerMachine machine;
     const std::string users = JoinPath(prefix, "drive_c/users");
@@ -172,9 +172,7 @@ std::vector<ModOrganizerMachine> ModOrganizerMachines(const std::string& gameFol
     machine.registry = [userReg = JoinPath(prefix, "user.reg")](platform::RegistryHive hive, std::string_view key,
                                                                 std::string_view value) -> std::optional<std::string> {
       if (hive != platform::RegistryHive::CurrentUser) return std::nullopt;
-      WineRegistryScan scan({{std::string(key), std::string(value)}});
-      search::ReadLines(userReg, 64 << 20, [&scan](std::string_view line) { scan.Line(line); });
-      return scan.Texts().front();
+      return search::RegistryTexts(userReg, {{hive, std::string(key), std::string(value)}}).front();
     };
     machines.push_back(std::move(machine));
   }

@@ -37,7 +37,7 @@ void SharedReads::Read(Finder& finder, const platform::FileIdentity& identity,
   bool first = false;
   {
     const std::lock_guard<platform::Mutex> lock(mutex_);
-    auto& slot = entries_[{identity.device, identity.file}];
+    auto& slot = entries_[identity];
     if (!slot) {
       slot = std::make_shared<Entry>();
       first = true;

@@ -81,7 +81,7 @@ class SharedReads {
     platform::Flag done;
   };
   platform::Mutex mutex_;  // guards the map
-  std::map<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<Entry>> entries_;
+  std::map<platform::FileIdentity, std::shared_ptr<Entry>> entries_;
 };
 
 // The start of a file another program keeps, no more than `limit` bytes,

@@ -135,9 +135,6 @@ std::optional<std::string> PrefixHolding(const std::string& path) {
   return std::nullopt;
 }
 
-namespace {
-
-// The texts of `places` in the registry file `file`, read a line at a time.
 std::vector<std::optional<std::string>> RegistryTexts(const std::string& file, const std::vector<RegistryPlace>& places) {
   std::vector<RegistryValueName> wanted;
   for (const RegistryPlace& place : places) wanted.push_back({place.key, place.value});
@@ -145,6 +142,8 @@ std::vector<std::optional<std::string>> RegistryTexts(const std::string& file, c
   ReadLines(file, kRegistryLimit, [&scan](std::string_view line) { scan.Line(line); });
   return scan.Texts();
 }
+
+namespace {
 
 void ReadWinePrefix(Finder& finder, const std::string& prefix) {
   WindowsMachine machine;

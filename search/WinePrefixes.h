@@ -55,6 +55,11 @@ std::vector<std::string> ThePrefix(Finder& finder, const std::string& prefix);
 std::vector<std::string> PrefixesNamedIn(Finder& finder, const std::string& gameFolder);
 std::vector<std::string> PrefixesIn(Finder& finder, const std::string& folder);
 
+// The texts of `places` (their keys and values; the hive is the file's) in
+// the registry file `file` (a prefix's system.reg or user.reg), read a line
+// at a time, as far as a registry is read.
+std::vector<std::optional<std::string>> RegistryTexts(const std::string& file, const std::vector<RegistryPlace>& places);
+
 // The prefix that holds `path` (a folder above it), if any.
 std::optional<std::string> PrefixHolding(const std::string& path);
 

@@ -21,6 +21,9 @@ std::vector<std::string> ThePrefix(Finder&, const std::string&) { return {}; }
 std::optional<std::string> PrefixHolding(const std::string&) { return std::nullopt; }
 std::vector<std::string> PrefixesNamedIn(Finder&, const std::string&) { return {}; }
 std::vector<std::string> PrefixesIn(Finder&, const std::string&) { return {}; }
+std::vector<std::optional<std::string>> RegistryTexts(const std::string&, const std::vector<RegistryPlace>& places) {
+  return std::vector<std::optional<std::string>>(places.size());
+}
 
 }  // namespace search
 }  // namespace velthane

@@ -285,7 +285,8 @@ void TMainForm::DeshacerClick(TObject*) {
       commands.emplace_back([](MessageDisplay& display) { UndoMorrowindIni(kWorkingFolder, display); });
     } else {
       const std::string folder = undoable_[pick].folder;
-      files.emplace_back(platform::JoinPath(folder, "Morrowind.ini"), platform::JoinPath(folder, "Morrowind.bak"));
+      const GameIni ini = GameFolderIni(folder);
+      files.emplace_back(ini.path, ini.backup);
       commands.emplace_back([this, folder](MessageDisplay& display) {
         NamingFolder named(display, folder);
         if (!GameFolderThere(folder, named)) return;
