@@ -195,7 +195,7 @@ bool EditedFile::Edit(const EditPlanner& plan) {
           // began with (a save that stalled half-way): the edit fails then,
           // with this run's own whole file in place.
           platform::FileContent published{text::ApplyEdits(content, *edits), replaced};
-          if ((acceptable_ && !acceptable_(overtaken.bytes)) || overtaken.bytes.size() < firstSize_ / 2) return false;
+          if (!MayBuildOn(overtaken.bytes)) return false;
           // A backup made of the first basis was of its half-written file:
           // it becomes what it wrote, but never something smaller than it
           // holds. One that cannot be rewritten fails the edit, once the
@@ -219,9 +219,7 @@ bool EditedFile::Edit(const EditPlanner& plan) {
           // once a writer's work is held here only: it is not given up).
           backup_.reset();  // no longer made of the basis
           tookOthers_ = true;
-          if (onDisk_ || ReadBasis() != Opened::Ready || (acceptable_ && !acceptable_(basis_.bytes)) ||
-              basis_.bytes.size() < firstSize_ / 2)
-            return false;
+          if (onDisk_ || ReadBasis() != Opened::Ready || !MayBuildOn(basis_.bytes)) return false;
           continue;
         case platform::ReplaceOutcome::Failed:
           return false;
@@ -239,8 +237,7 @@ bool EditedFile::Reread() {
     backup_.reset();
     onDisk_.reset();
     tookOthers_ = true;
-    return ReadBasis() == Opened::Ready && (!acceptable_ || acceptable_(basis_.bytes)) &&
-           basis_.bytes.size() >= firstSize_ / 2;
+    return ReadBasis() == Opened::Ready && MayBuildOn(basis_.bytes);
   } catch (const std::bad_alloc&) {
     return false;
   }

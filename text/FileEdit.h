@@ -106,6 +106,12 @@ class EditedFile {
  private:
   // Reads a basis that has stood still (or is this run's own).
   Opened ReadBasis();
+  // Whether another program's content may be built on: the kind of content
+  // edited, and not much smaller than the file this run began with (a save
+  // that stalled half-way is not).
+  bool MayBuildOn(std::string_view bytes) const {
+    return (!acceptable_ || acceptable_(bytes)) && bytes.size() >= firstSize_ / 2;
+  }
 
   std::string path_;
   ContentCheck acceptable_;
