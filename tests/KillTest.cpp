@@ -104,11 +104,18 @@ TEST_P(Kill, AtAnyMomentLeavesAWholeStateAndAWholeBackup) {
     return states.size() < 3 ? backedUpNotWritten
                              : reached.lower_bound(1) != reached.lower_bound(states.size() - 1);
   };
+  // The kills come at random over a whole run's time; once a few have, over
+  // the time between the latest that left the file untouched and the
+  // earliest that left it whole: the writing's moment, however short it is
+  // beside the program's start (under Wine, say).
+  long long before = 0, after = std::chrono::duration_cast<std::chrono::microseconds>(fullRun).count();
   for (int attempt = 0; attempt < 15 || (!landedMidRun() && attempt < 200); ++attempt) {
     WriteBytes(folder / c.file, original);
     fs::remove(folder / c.backup);
+    const bool narrow = attempt >= 15 && before < after;
     const auto delay = std::uniform_int_distribution<long long>(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(fullRun).count())(random);
+        narrow ? before : 0,
+        narrow ? after : std::chrono::duration_cast<std::chrono::microseconds>(fullRun).count())(random);
 
     const int pid = test::StartProcess(test::CliProgram(), c.args, folder.path());
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
@@ -119,6 +126,8 @@ TEST_P(Kill, AtAnyMomentLeavesAWholeStateAndAWholeBackup) {
     const auto found = std::find(states.begin(), states.end(), now);
     ASSERT_NE(found, states.end()) << "torn file after a kill at " << delay << " us";
     reached.insert(static_cast<std::size_t>(found - states.begin()));
+    if (found == states.begin() && !fs::exists(folder / c.backup)) before = std::max(before, delay);
+    if (found == states.end() - 1) after = std::min(after, delay);
     if (fs::exists(folder / c.backup)) {
       EXPECT_TRUE(ReadBytes(folder / c.backup) == original) << "partial backup";
       backedUpNotWritten = backedUpNotWritten || found == states.begin();
