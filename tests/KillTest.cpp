@@ -104,20 +104,28 @@ TEST_P(Kill, AtAnyMomentLeavesAWholeStateAndAWholeBackup) {
     return states.size() < 3 ? backedUpNotWritten
                              : reached.lower_bound(1) != reached.lower_bound(states.size() - 1);
   };
-  // The kills come at random over a whole run's time; once a few have, over
-  // the time between the latest that left the file untouched and the
-  // earliest that left it whole: the writing's moment, however short it is
-  // beside the program's start (under Wine, say).
-  long long before = 0, after = std::chrono::duration_cast<std::chrono::microseconds>(fullRun).count();
-  for (int attempt = 0; attempt < 15 || (!landedMidRun() && attempt < 200); ++attempt) {
+  // The kills come at random over a whole run's time. Once a few have, each
+  // waits for the backup to appear, the sign that the writing begins, free of
+  // the program's start and its jitter (under Wine, far longer than the
+  // writing), and comes after a delay between the longest that left the file
+  // untouched and the shortest that left it whole.
+  const long long wholeRun = std::chrono::duration_cast<std::chrono::microseconds>(fullRun).count();
+  long long early = 0, late = wholeRun;
+  int attempt = 0;
+  for (; attempt < 15 || (!landedMidRun() && attempt < 200); ++attempt) {
     WriteBytes(folder / c.file, original);
     fs::remove(folder / c.backup);
-    const bool narrow = attempt >= 15 && before < after;
-    const auto delay = std::uniform_int_distribution<long long>(
-        narrow ? before : 0,
-        narrow ? after : std::chrono::duration_cast<std::chrono::microseconds>(fullRun).count())(random);
+    const bool aimed = attempt >= 15;
+    const auto delay = std::uniform_int_distribution<long long>(aimed && early < late ? early : 0,
+                                                                 aimed ? late : wholeRun)(random);
 
     const int pid = test::StartProcess(test::CliProgram(), c.args, folder.path());
+    if (aimed) {
+      const auto giveUp = std::chrono::steady_clock::now() + 4 * fullRun + std::chrono::seconds(2);
+      std::error_code error;
+      while (!fs::exists(folder / c.backup, error) && std::chrono::steady_clock::now() < giveUp) {
+      }
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
     test::KillProcess(pid);
 
@@ -126,15 +134,15 @@ TEST_P(Kill, AtAnyMomentLeavesAWholeStateAndAWholeBackup) {
     const auto found = std::find(states.begin(), states.end(), now);
     ASSERT_NE(found, states.end()) << "torn file after a kill at " << delay << " us";
     reached.insert(static_cast<std::size_t>(found - states.begin()));
-    if (found == states.begin() && !fs::exists(folder / c.backup)) before = std::max(before, delay);
-    if (found == states.end() - 1) after = std::min(after, delay);
+    if (aimed && found == states.begin()) early = std::max(early, delay);
+    if (aimed && found == states.end() - 1) late = std::min(late, delay);
     if (fs::exists(folder / c.backup)) {
       EXPECT_TRUE(ReadBytes(folder / c.backup) == original) << "partial backup";
       backedUpNotWritten = backedUpNotWritten || found == states.begin();
     }
   }
   EXPECT_TRUE(landedMidRun()) << "no kill landed while rows were being written";
-  std::cout << "kills left " << reached.size() << " distinct states\n";
+  std::cout << attempt << " kills left " << reached.size() << " distinct states\n";
 
   // A kill may land in the few system calls during which a temporary file
   // has a name; the next run removes what it finds.
