@@ -270,7 +270,7 @@ void TMainForm::DeshacerClick(TObject*) {
   // The game chosen for "Traducir" stays as it is, whatever the answer.
   std::vector<std::pair<std::string, std::string>> files;
   std::vector<std::function<void(MessageDisplay&)>> commands;
-  if (iniUndoable_) {
+  if (!undoable_.empty()) {
     std::size_t pick = 0;
     if (undoable_.size() > 1) {
       std::vector<std::string> items;

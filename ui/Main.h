@@ -129,7 +129,6 @@ class TMainForm : public TForm {
   std::vector<ModOrganizerProfile> profiles_;          // the game's profiles with their own morrowind.ini
   std::vector<ModOrganizerProfile> profilesUndoable_;  // those with a translation to take back
   std::string profilesBoxFor_;                         // the game Mod Organizer's box was last set for
-  bool iniUndoable_ = false;
   bool openMwUndoable_ = false;
   bool clicking_ = false;             // a click's handler is running
   bool waiting_ = false;              // another run holds the folder

@@ -48,7 +48,6 @@ void TMainForm::CheckUndo(bool gameKnown, const std::string& game) {
   for (const FoundGame& each : question.games) checking.append("\n").append(each.folder);
   if (checking != undoCheckedFor_) {
     undoCheckedFor_ = std::move(checking);
-    iniUndoable_ = false;
     undoable_.clear();
     profilesUndoable_.clear();
     ShowProfiles({}, {});
@@ -67,11 +66,10 @@ void TMainForm::UndoChecked(unsigned round, const std::string& game, const UndoA
   if (round != undoRound_) return;  // asked again since: this answer is for what was shown then
   checkingUndo_ = false;
   undoable_ = answer.games;
-  iniUndoable_ = !undoable_.empty();
   openMwUndoable_ = answer.openMw;
   profilesUndoable_ = answer.undoableProfiles;
   ShowProfiles(answer.profiles, game);
-  ShowControls({Deshacer}, iniUndoable_ || openMwUndoable_ || !profilesUndoable_.empty());
+  ShowControls({Deshacer}, !undoable_.empty() || openMwUndoable_ || !profilesUndoable_.empty());
   Refresh(*this);
 }
 
