@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <mutex>
-#include <stdexcept>
 
+#include "platform/Error.h"
 #include "text/TextLines.h"
 
 namespace velthane {
@@ -60,7 +60,7 @@ void TApplication::Click(TButtonControl& button) {
     ShowException(e);
   } catch (...) {
     // Not ours to throw, but never let it into the toolkit's loop either.
-    ShowException(std::runtime_error(std::string(Texts.unexpectedError)));
+    ShowException(Error(std::string(Texts.unexpectedError)));
   }
 }
 
@@ -87,7 +87,7 @@ void TApplication::RunQueued() {
     } catch (const std::exception& e) {
       ShowException(e);
     } catch (...) {
-      ShowException(std::runtime_error(std::string(Texts.unexpectedError)));
+      ShowException(Error(std::string(Texts.unexpectedError)));
     }
   }
 }

@@ -29,16 +29,17 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Error.h"
+
 namespace velthane {
 
-class EFormError : public std::runtime_error {
+class EFormError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 class TObject {

@@ -28,11 +28,11 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Error.h"
 #include "platform/File.h"
 #include "text/TextLines.h"
 
@@ -134,9 +134,9 @@ class EditedFile {
 
 // A failed write (or read of a backup) of any file the program edits:
 // Morrowind.ini, its backup, openmw.cfg. The text says what failed.
-class EIniFileException : public std::runtime_error {
+class EIniFileException : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 // Raises the failed write of `path`: "Unable to write to <path>", the one

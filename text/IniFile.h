@@ -26,7 +26,6 @@
 // A failure, running out of memory included, raises
 // EIniFileException("Unable to write to <path>").
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 

@@ -1,7 +1,6 @@
 #include "translation/Messages.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/Path.h"
 

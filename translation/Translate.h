@@ -3,10 +3,10 @@
 // once as Morrowind.bak, write every row of the translation table into it,
 // and tell the player how it went.
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/Error.h"
 #include "platform/File.h"
 #include "translation/Messages.h"
 
@@ -29,9 +29,9 @@ class MessageDisplay {
 };
 
 // The player stopped waiting for another run; nothing was written.
-class ERunCancelled : public std::runtime_error {
+class ERunCancelled : public Error {
  public:
-  ERunCancelled() : std::runtime_error("cancelled") {}
+  ERunCancelled() : Error("cancelled") {}
 };
 
 // The game's folder a command works on: a path, or kWorkingFolder (as the

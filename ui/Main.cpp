@@ -6,6 +6,7 @@
 
 #include "framework/Application.h"
 #include "framework/Resources.h"
+#include "platform/Error.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/Thread.h"
@@ -334,7 +335,7 @@ void TMainForm::RunCommands(const std::vector<std::function<void(MessageDisplay&
   // hides under a dialog would leave the focus where the player cannot see.
   if (!WaitForUndoCheck() || report.empty()) return;
   // A file that could not be written makes it an error, for all to see.
-  if (failed) throw std::runtime_error(report);
+  if (failed) throw Error(report);
   ShowMessage(report);
 }
 

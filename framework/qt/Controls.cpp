@@ -6,12 +6,12 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPalette>
-#include <stdexcept>
 
 #include "framework/Dialogs.h"
 #include "framework/PathEllipsis.h"
 #include "framework/Resources.h"
 #include "framework/qt/FontFaces.h"
+#include "platform/Error.h"
 
 namespace velthane::qt {
 
@@ -48,7 +48,7 @@ QFont FittedFont(QFont font, const QString& text, int width) {
 QPixmap Picture(std::string_view bytes, const std::string& name) {
   QPixmap pixmap;
   if (!pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size())))
-    throw std::runtime_error("the picture " + name + " cannot be decoded");
+    throw Error("the picture " + name + " cannot be decoded");
   return pixmap;
 }
 
@@ -70,7 +70,7 @@ QIcon Icon(std::string_view bytes, const std::string& name) {
     const QImage image = reader.read();
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   } while (reader.jumpToNextImage());
-  if (icon.isNull()) throw std::runtime_error("the icon " + name + " cannot be decoded");
+  if (icon.isNull()) throw Error("the icon " + name + " cannot be decoded");
   return icon;
 }
 

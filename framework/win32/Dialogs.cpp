@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <map>
-#include <stdexcept>
 #include <string_view>
 
 #include "framework/Application.h"
 #include "framework/Dialogs.h"
 #include "framework/win32/Screen.h"
 #include "framework/win32/Win32Common.h"
+#include "platform/Error.h"
 #include "platform/Utf16.h"
 
 namespace velthane::win32 {
@@ -36,7 +36,7 @@ HWND CreateDialogWindow(const std::string& title, HWND owner, int clientWidth, i
   const POINT origin = CentredOrigin(width, height);
   HWND dialog = ::CreateWindowExW(exStyle, kMessageClass, Widen(title).c_str(), style, origin.x, origin.y, width,
                                   height, owner, nullptr, Instance(), nullptr);
-  if (!dialog) throw std::runtime_error("the dialog " + title + " cannot be shown");
+  if (!dialog) throw Error("the dialog " + title + " cannot be shown");
   return dialog;
 }
 
@@ -261,7 +261,7 @@ std::optional<std::string> FolderDialog(HWND owner, const std::string& title) {
   IFileOpenDialog* dialog = nullptr;
   if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
                                 reinterpret_cast<void**>(&dialog))))
-    throw std::runtime_error(std::string(Application.Texts.noFolderChooser));
+    throw Error(std::string(Application.Texts.noFolderChooser));
   std::optional<std::string> folder;
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);

@@ -1,7 +1,8 @@
 #include "framework/win32/Picture.h"
 
 #include <algorithm>
-#include <stdexcept>
+
+#include "platform/Error.h"
 
 namespace velthane::win32 {
 
@@ -21,7 +22,7 @@ Picture::Picture(std::string_view bytes, const std::string& name) {
       ::GlobalFree(memory);
     }
   }
-  if (!picture_) throw std::runtime_error("the picture " + name + " cannot be decoded");
+  if (!picture_) throw Error("the picture " + name + " cannot be decoded");
 }
 
 void Picture::Draw(HDC dc, int width, int height) const {

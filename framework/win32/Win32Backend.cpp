@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "framework/win32/Picture.h"
 #include "framework/win32/Screen.h"
 #include "framework/win32/Win32Common.h"
+#include "platform/Error.h"
 #include "platform/Utf16.h"
 
 namespace velthane::win32 {
@@ -81,7 +81,7 @@ class Win32Backend : public Backend {
     window.hwnd = ::CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, Widen(form.Caption).c_str(),
                                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, origin.x, origin.y, width, height,
                                     nullptr, nullptr, Instance(), nullptr);
-    if (!window.hwnd) throw std::runtime_error("the main window cannot be created");
+    if (!window.hwnd) throw Error("the main window cannot be created");
 
     int id = kFirstControlId;
     for (const auto& control : form.Controls()) {
@@ -119,7 +119,7 @@ class Win32Backend : public Backend {
                                     Scaled(control->Top, dpi), Scaled(control->Width, dpi),
                                     Scaled(control->Height, dpi), parent,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
-      if (!hwnd) throw std::runtime_error("the control " + control->Name + " cannot be created");
+      if (!hwnd) throw Error("the control " + control->Name + " cannot be created");
       controls_[hwnd] = control.get();
       ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.font), FALSE);
       if (control->Kind() == TControlKind::CheckBox && static_cast<const TCheckBox&>(*control).Checked)

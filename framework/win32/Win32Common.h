@@ -5,10 +5,10 @@
 #include <windows.h>
 
 #include <exception>
-#include <stdexcept>
 
 #include "framework/Application.h"
 #include "framework/win32/Win32Backend.h"
+#include "platform/Error.h"
 
 namespace velthane::win32 {
 
@@ -30,7 +30,7 @@ LRESULT CALLBACK Guarded(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   } catch (const std::exception& e) {
     Application.ShowException(e);
   } catch (...) {
-    Application.ShowException(std::runtime_error(std::string(Application.Texts.unexpectedError)));
+    Application.ShowException(Error(std::string(Application.Texts.unexpectedError)));
   }
   return 0;
 }
