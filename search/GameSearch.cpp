@@ -32,12 +32,18 @@ struct Task {
     if (!row) {
       finder.Look(place);
       finder.ConsiderGiven(place);
-    } else if (machine) {
-      row->lookInMachine(finder, *machine);
-    } else if (row->prefixes) {
-      for (const std::string& prefix : row->prefixes(finder, place)) search::SearchWinePrefix(finder, prefix);
-    } else {
-      row->lookIn(finder, place);
+      return;
+    }
+    switch (row->kind) {
+      case search::SourceKind::Places:
+        row->lookIn(finder, place);
+        break;
+      case search::SourceKind::Prefixes:
+        for (const std::string& prefix : row->prefixes(finder, place)) search::SearchWinePrefix(finder, prefix);
+        break;
+      case search::SourceKind::Machine:
+        row->lookInMachine(finder, *machine);
+        break;
     }
   }
 };
@@ -59,13 +65,14 @@ std::vector<Task> Tasks(const SearchPlaces& places) {
   machine->registry = places.registry;
   machine->localPath = search::NativePath;
   machine->driveRoots = places.driveRoots;
-  const std::span<const search::SourceRow> rows = search::SourceRows();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const search::SourceRow& row = rows[i];
-    const bool onMachine = row.registry ? static_cast<bool>(places.registry) : !places.driveRoots.empty();
-    if (row.lookInMachine && onMachine) tasks.push_back({&row, row.source, std::string(row.machinePlace), machine});
-    if ((row.lookIn || row.prefixes) && i < places.sourcePlaces.size())
-      for (const std::string& place : places.sourcePlaces[i]) tasks.push_back({&row, row.source, place, nullptr});
+  for (const search::SourceRow& row : search::SourceRows()) {
+    if (row.kind != search::SourceKind::Machine) {
+      for (const SearchPlaces::RowPlaces& given : places.sourcePlaces)
+        if (given.row == &row)
+          for (const std::string& place : given.places) tasks.push_back({&row, row.source, place, nullptr});
+    } else if (row.registry ? static_cast<bool>(places.registry) : !places.driveRoots.empty()) {
+      tasks.push_back({&row, row.source, std::string(row.machinePlace), machine});
+    }
   }
   return tasks;
 }
@@ -101,7 +108,7 @@ SearchPlaces SystemSearchPlaces() {
   places.programFolder = platform::ProgramFolder();
   places.driveRoots = platform::FixedDriveRoots();
   for (const search::SourceRow& row : search::SourceRows())
-    places.sourcePlaces.push_back(row.places ? row.places() : std::vector<std::string>{});
+    if (row.kind != search::SourceKind::Machine) places.sourcePlaces.push_back({&row, row.places()});
   if (platform::HasRegistry()) places.registry = platform::ReadRegistryText;
   // VELTHANE_SEARCH_WAIT_MS: a benchmark, or a machine too slow for a second.
   places.wait = platform::EnvironmentWait("VELTHANE_SEARCH_WAIT_MS").value_or(std::chrono::seconds(1));

@@ -33,6 +33,10 @@
 
 namespace velthane {
 
+namespace search {
+struct SourceRow;
+}
+
 // A registry to read texts from: the system's on Windows.
 using RegistryReader =
     std::function<std::optional<std::string>(platform::RegistryHive, std::string_view key, std::string_view value)>;
@@ -68,9 +72,13 @@ struct FoundGame {
 struct SearchPlaces {
   std::string workingFolder;
   std::string programFolder;
-  // For each source of the table (SourceTable.h), in its order, the places
-  // it looks in on this system.
-  std::vector<std::vector<std::string>> sourcePlaces;
+  // The places each row of the source table (SourceTable.h) looks in on
+  // this system, a row at most once; a row left out looks nowhere.
+  struct RowPlaces {
+    const search::SourceRow* row;
+    std::vector<std::string> places;
+  };
+  std::vector<RowPlaces> sourcePlaces;
   std::vector<std::string> driveRoots;  // the fixed disks' roots (Windows)
   RegistryReader registry;              // none: no registry to read
   // How long the search waits for its sources, all looking at once.

@@ -31,7 +31,8 @@ std::vector<std::string> HeroicWinePrefixes(std::string_view gamesConfigJson);
 
 // Heroic's configuration folders on this system.
 std::vector<std::string> HeroicPlaces();
-// The same where it keeps Wine prefixes (Linux), and its default folders of them.
+// The same where it keeps Wine prefixes, and its default folders of them (Linux:
+// Heroic_posix.cpp).
 std::vector<std::string> HeroicWinePlaces();
 std::vector<std::string> HeroicPrefixFolders();
 

@@ -5,11 +5,7 @@
 
 #include "platform/Folders.h"
 #include "platform/Path.h"
-#include "platform/UserFolders.h"
 #include "search/QtSettings.h"
-#include "search/SourceTable.h"
-#include "search/WinePrefixes.h"
-#include "search/WineRegistry.h"
 #include "text/TextLines.h"
 
 namespace velthane {
@@ -137,46 +133,6 @@ std::vector<ModOrganizerProfile> FindModOrganizerProfiles(const std::string& gam
     }
   }
   return found;
-}
-
-std::vector<ModOrganizerMachine> ModOrganizerMachines(const std::string& gameFolder) {
-  std::vector<ModOrganizerMachine> machines;
-  if (platform::RunsOnWindows()) {
-    ModOrganizerMachine windows;
-    windows.instanceRoots = {JoinPath(platform::UserFolderPath(platform::UserFolder::Data), "ModOrganizer")};
-    windows.localPath = search::NativePath;
-    if (platform::HasRegistry()) windows.registry = platform::ReadRegistryText;
-    machines.push_back(std::move(windows));
-    return machines;
-  }
-  // Every prefix the search knows, the one holding the game first; each once.
-  std::vector<std::string> prefixes;
-  if (auto holding = search::PrefixHolding(gameFolder)) prefixes.push_back(std::move(*holding));
-  search::Finder finder(GameSource::Wine);
-  for (const search::SourceRow& row : search::SourceRows())
-    if (row.prefixes && row.places)
-      for (const std::string& place : row.places())
-        for (std::string& prefix : row.prefixes(finder, place)) prefixes.push_back(std::move(prefix));
-  std::set<platform::FileIdentity> seen;
-  for (const std::string& prefix : prefixes) {
-    const auto identity = platform::IdentityOf(prefix);
-    if (!identity || !seen.insert(*identity).second || !platform::OnLocalDisk(prefix))
-      continue;
-    ModOrganizerMachine machine;
-    const std::string users = JoinPath(prefix, "drive_c/users");
-    for (const std::string& user : SortedSubfolders(users))
-      for (const char* local : {"AppData/Local/ModOrganizer", "Local Settings/Application Data/ModOrganizer"})
-        if (const auto root = search::BelowFolder(JoinPath(users, user), local)) machine.instanceRoots.push_back(*root);
-    machine.localPath = [prefix](std::string_view path) { return PathInWinePrefix(prefix, path); };
-    // The prefix's user.reg, read only when asked.
-    machine.registry = [userReg = JoinPath(prefix, "user.reg")](platform::RegistryHive hive, std::string_view key,
-                                                                std::string_view value) -> std::optional<std::string> {
-      if (hive != platform::RegistryHive::CurrentUser) return std::nullopt;
-      return search::RegistryTexts(userReg, {{hive, std::string(key), std::string(value)}}).front();
-    };
-    machines.push_back(std::move(machine));
-  }
-  return machines;
 }
 
 std::vector<ModOrganizerProfile> FindModOrganizerProfiles(const std::string& gameFolder) {

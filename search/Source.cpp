@@ -31,13 +31,14 @@ void Finder::Adopt(const Finder& other) {
   }
 }
 
-void SharedReads::Read(Finder& finder, const platform::FileIdentity& identity,
-                       const std::function<void(Finder&)>& read) {
+std::shared_ptr<SharedReads::Entry> SharedReads::Once(Entries& entries, Finder& finder,
+                                                      const platform::FileIdentity& identity,
+                                                      const std::function<void(Entry&)>& read) {
   std::shared_ptr<Entry> entry;
   bool first = false;
   {
     const std::lock_guard<platform::Mutex> lock(mutex_);
-    auto& slot = entries_[identity];
+    auto& slot = entries[identity];
     if (!slot) {
       slot = std::make_shared<Entry>();
       first = true;
@@ -45,13 +46,24 @@ void SharedReads::Read(Finder& finder, const platform::FileIdentity& identity,
     entry = slot;
   }
   if (first) {
-    read(entry->found);
+    read(*entry);
     entry->done.Raise();
   } else {
     // A read that hangs holds this source too: the search leaves both out.
     entry->done.WaitUntil(std::chrono::steady_clock::now() + std::chrono::hours(24 * 365));
   }
   finder.Adopt(entry->found);
+  return entry;
+}
+
+void SharedReads::Read(Finder& finder, const platform::FileIdentity& identity,
+                       const std::function<void(Finder&)>& read) {
+  Once(reads_, finder, identity, [&read](Entry& entry) { read(entry.found); });
+}
+
+std::vector<std::string> SharedReads::List(Finder& finder, const platform::FileIdentity& identity,
+                                           const std::function<std::vector<std::string>(Finder&)>& read) {
+  return Once(lists_, finder, identity, [&read](Entry& entry) { entry.list = read(entry.found); })->list;
 }
 
 void Finder::Consider(std::string_view folder) { Take(folder, false); }

@@ -29,12 +29,12 @@ struct Candidate {
   std::optional<platform::FileIdentity> identity;
 };
 
+class SharedReads;
+
 // What one source found and where it looked. Each source fills its own, so
 // that a source that never answers holds up no other; the search may read
 // it from another thread while the source is still at work, and takes what
 // it found until then.
-class SharedReads;
-
 class Finder {
  public:
   explicit Finder(GameSource source) : source_(source) {}
@@ -66,22 +66,34 @@ class Finder {
 };
 
 // The folders one search reads for more than one source (a Wine prefix that
-// a Lutris game file and the scan of ~/Games both name, say): each is read
-// once, by identity, by the first source that asks; another that asks takes
-// what that read found, as its own find, once the read has ended.
+// a Lutris game file and the scan of ~/Games both name, say, or Steam's
+// list of its libraries, which its game and its Proton prefixes both take):
+// each is read once, by identity, by the first source that asks; another
+// that asks takes what that read found, as its own, once the read has ended.
 class SharedReads {
  public:
   // Runs `read` on a finder of its own the first time the folder of
   // `identity` is asked for; gives `finder` what it found.
   void Read(Finder& finder, const platform::FileIdentity& identity, const std::function<void(Finder&)>& read);
+  // The same for a read that makes a list of the folder (Steam's libraries):
+  // `finder` takes where it looked, and the list is returned.
+  std::vector<std::string> List(Finder& finder, const platform::FileIdentity& identity,
+                                const std::function<std::vector<std::string>(Finder&)>& read);
 
  private:
   struct Entry {
     Finder found{GameSource::Wine};
+    std::vector<std::string> list;
     platform::Flag done;
   };
-  platform::Mutex mutex_;  // guards the map
-  std::map<platform::FileIdentity, std::shared_ptr<Entry>> entries_;
+  using Entries = std::map<platform::FileIdentity, std::shared_ptr<Entry>>;
+  // The entry of `identity`, read by `read` when this is the first ask, else
+  // once the first ask's read has ended; `finder` takes what it found.
+  std::shared_ptr<Entry> Once(Entries& entries, Finder& finder, const platform::FileIdentity& identity,
+                              const std::function<void(Entry&)>& read);
+
+  platform::Mutex mutex_;  // guards the maps
+  Entries reads_, lists_;
 };
 
 // The start of a file another program keeps, no more than `limit` bytes,

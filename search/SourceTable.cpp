@@ -1,6 +1,8 @@
 #include "search/SourceTable.h"
 
-#include "platform/Path.h"
+#include <algorithm>
+#include <optional>
+
 #include "search/Gog.h"
 #include "search/Heroic.h"
 #include "search/Installer.h"
@@ -12,11 +14,44 @@
 
 namespace velthane {
 
-std::string_view SourceName(GameSource source) {
+namespace search {
+namespace {
+
+using S = GameSource;
+
+constexpr SourceRow kRows[] = {
+    MachineRow(S::Steam, "Steam", SteamRegistryPlaces, SearchSteamIn),
+    PlacesRow(S::Steam, SteamPlaces, SearchSteamHere),
+    PrefixesRow(S::SteamProton, SteamPlaces, SteamProtonPrefixes),
+    MachineRow(S::Gog, "GOG", GogRegistryPlaces, SearchGogIn),
+    PlacesRow(S::Heroic, HeroicPlaces, SearchHeroic),
+    // Heroic's games' settings name their prefixes; its default folder holds more.
+    PrefixesRow(S::HeroicWine, HeroicWinePlaces, HeroicGamesConfigPrefixes),
+    PrefixesRow(S::HeroicWine, HeroicPrefixFolders, PrefixesIn),
+    MachineRow(S::Xbox, "Xbox", nullptr, SearchXboxIn),
+    MachineRow(S::Installer, "Morrowind", InstallerRegistryPlaces, SearchInstallerIn),
+    PrefixesRow(S::Wine, WinePrefixPlaces, ThePrefix),
+    // Lutris's game files name its prefixes; its default folder holds more.
+    PrefixesRow(S::Lutris, LutrisGameFolders, PrefixesNamedIn),
+    PrefixesRow(S::Lutris, LutrisPrefixFolders, PrefixesIn),
+    PrefixesRow(S::Bottles, BottlesFolders, PrefixesIn),
+    PrefixesRow(S::PlayOnLinux, PlayOnLinuxFolders, PrefixesIn),
+    PrefixesRow(S::CrossOver, CrossOverFolders, PrefixesIn),
+    PlacesRow(S::OpenMw, OpenMwConfigPlaces, SearchOpenMw),
+};
+
+}  // namespace
+}  // namespace search
+
+namespace {
+
+// Each source's name for the player; nothing for a number that names no
+// source. A source missing here stops the build (-Werror=switch).
+constexpr std::optional<std::string_view> NameOf(GameSource source) {
   switch (source) {
     case GameSource::WorkingFolder:
     case GameSource::ProgramFolder:
-      return {};
+      return std::string_view();
     case GameSource::Steam:
       return messages::kSourceSteam;
     case GameSource::SteamProton:
@@ -44,41 +79,30 @@ std::string_view SourceName(GameSource source) {
     case GameSource::OpenMw:
       return messages::kSourceOpenMw;
   }
-  return {};
+  return std::nullopt;
 }
 
-namespace search {
-namespace {
-
-void LookInSteamFolder(Finder& finder, const std::string& steam) { SearchSteamFolder(finder, steam, NativePath); }
+// Every source with a name has a row in the table: a source added without
+// one stops the build.
+constexpr bool EveryNamedSourceHasARow() {
+  for (int value = 0; value < 256; ++value) {
+    const auto source = static_cast<GameSource>(value);
+    const std::optional<std::string_view> name = NameOf(source);
+    if (!name || name->empty()) continue;
+    if (std::ranges::none_of(search::kRows, [source](const search::SourceRow& row) { return row.source == source; }))
+      return false;
+  }
+  return true;
+}
+static_assert(EveryNamedSourceHasARow(), "a source without a row in the source table");
 
 }  // namespace
 
-std::span<const SourceRow> SourceRows() {
-  using S = GameSource;
-  static constexpr SourceRow rows[] = {
-      {.source = S::Steam, .places = SteamPlaces, .lookIn = LookInSteamFolder,
-       .machinePlace = "Steam", .registry = SteamRegistryPlaces, .lookInMachine = SearchSteamIn},
-      {.source = S::SteamProton, .places = SteamPlaces, .prefixes = SteamProtonPrefixes},
-      {.source = S::Gog, .machinePlace = "GOG", .registry = GogRegistryPlaces, .lookInMachine = SearchGogIn},
-      {.source = S::Heroic, .places = HeroicPlaces, .lookIn = SearchHeroic},
-      // Heroic's games' settings name their prefixes; its default folder holds more.
-      {.source = S::HeroicWine, .places = HeroicWinePlaces, .prefixes = HeroicGamesConfigPrefixes},
-      {.source = S::HeroicWine, .places = HeroicPrefixFolders, .prefixes = PrefixesIn},
-      {.source = S::Xbox, .machinePlace = "Xbox", .lookInMachine = SearchXboxIn},
-      {.source = S::Installer, .machinePlace = "Morrowind", .registry = InstallerRegistryPlaces,
-       .lookInMachine = SearchInstallerIn},
-      {.source = S::Wine, .places = WinePrefixPlaces, .prefixes = ThePrefix},
-      // Lutris's game files name its prefixes; its default folder holds more.
-      {.source = S::Lutris, .places = LutrisGameFolders, .prefixes = PrefixesNamedIn},
-      {.source = S::Lutris, .places = LutrisPrefixFolders, .prefixes = PrefixesIn},
-      {.source = S::Bottles, .places = BottlesFolders, .prefixes = PrefixesIn},
-      {.source = S::PlayOnLinux, .places = PlayOnLinuxFolders, .prefixes = PrefixesIn},
-      {.source = S::CrossOver, .places = CrossOverFolders, .prefixes = PrefixesIn},
-      {.source = S::OpenMw, .places = OpenMwConfigPlaces, .lookIn = SearchOpenMw},
-  };
-  return rows;
-}
+std::string_view SourceName(GameSource source) { return NameOf(source).value_or(std::string_view()); }
+
+namespace search {
+
+std::span<const SourceRow> SourceRows() { return kRows; }
 
 }  // namespace search
 }  // namespace velthane

@@ -23,22 +23,45 @@ std::string_view SourceName(GameSource source);
 
 namespace search {
 
+// How a source looks, which says which of a row's functions it has.
+enum class SourceKind {
+  // In places of this system's own, a task each: `places` and `lookIn`.
+  Places,
+  // In the Wine prefixes that places of this system's hold, each looked in
+  // as the Windows machine it is (WinePrefixes.h): `places` and `prefixes`.
+  Prefixes,
+  // In a Windows machine (this one, or a Wine prefix's): `machinePlace`, the
+  // name of its task, said when it does not answer; `registry`, the values
+  // it reads (none: it reads the machine's drives); and `lookInMachine`.
+  Machine,
+};
+
 struct SourceRow {
   GameSource source;
-  // This system's own places it looks in, a task each (none: it looks in
-  // none here), and how it looks in one.
+  SourceKind kind;
   std::vector<std::string> (*places)() = nullptr;
   void (*lookIn)(Finder& finder, const std::string& place) = nullptr;
-  // Or, for a source of Wine prefixes, the prefixes a place holds: each is
-  // looked in as the Windows machine it is (WinePrefixes.h).
   std::vector<std::string> (*prefixes)(Finder& finder, const std::string& place) = nullptr;
-  // On a Windows machine: the name of its task, said when it does not answer;
-  // the registry values it reads (none: it reads the machine's drives), and
-  // how it looks.
   std::string_view machinePlace = {};
   std::span<const RegistryPlace> (*registry)() = nullptr;
   void (*lookInMachine)(Finder& finder, const WindowsMachine& machine) = nullptr;
 };
+
+// The rows of each kind, each with just what its kind has.
+constexpr SourceRow PlacesRow(GameSource source, std::vector<std::string> (*places)(),
+                              void (*lookIn)(Finder&, const std::string&)) {
+  return {.source = source, .kind = SourceKind::Places, .places = places, .lookIn = lookIn};
+}
+constexpr SourceRow PrefixesRow(GameSource source, std::vector<std::string> (*places)(),
+                                std::vector<std::string> (*prefixes)(Finder&, const std::string&)) {
+  return {.source = source, .kind = SourceKind::Prefixes, .places = places, .prefixes = prefixes};
+}
+constexpr SourceRow MachineRow(GameSource source, std::string_view name,
+                               std::span<const RegistryPlace> (*registry)(),
+                               void (*lookIn)(Finder&, const WindowsMachine&)) {
+  return {.source = source, .kind = SourceKind::Machine, .machinePlace = name, .registry = registry,
+          .lookInMachine = lookIn};
+}
 
 std::span<const SourceRow> SourceRows();
 

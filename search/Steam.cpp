@@ -72,14 +72,6 @@ std::optional<std::string> SteamInstallDir(std::string_view appManifest) {
   return std::string(*folder);
 }
 
-std::vector<std::string> SteamPlaces() {
-  if (platform::RunsOnWindows()) return {};
-  const std::string home = platform::UserFolderPath(platform::UserFolder::Home);
-  return {JoinPath(platform::UserFolderPath(platform::UserFolder::Data), "Steam"), JoinPath(home, ".steam/steam"),
-          JoinPath(home, ".var/app/com.valvesoftware.Steam/.local/share/Steam"),
-          JoinPath(home, "snap/steam/common/.local/share/Steam")};
-}
-
 namespace search {
 
 namespace {
@@ -119,14 +111,12 @@ std::span<const RegistryPlace> SteamRegistryPlaces() {
 
 namespace {
 
-// Every library of the Steam installed at `steam`, its own folder first;
-// `localPath` says where a library path that Steam wrote is on this system.
-std::vector<std::string> SteamLibraries(Finder& finder, const std::string& steam,
-                                        const std::function<std::optional<std::string>(std::string_view)>& localPath) {
-  finder.Look(steam);
-  if (!platform::IsFullLocalPath(steam) || !platform::OnLocalDisk(steam)) return {};
-  std::vector<std::string> libraries{platform::TidyPath(steam)};
-  std::set<std::string> known{libraries.front()};
+// The libraries that the Steam at `steam` lists in its files, as this
+// system has them, its own folder among them or not.
+std::vector<std::string> ListedLibraries(const std::string& steam,
+                                         const std::function<std::optional<std::string>(std::string_view)>& localPath) {
+  std::vector<std::string> libraries;
+  std::set<std::string> known;
   const auto add = [&](const std::vector<std::string>& listed) {
     for (const std::string& library : listed) {
       if (libraries.size() >= kLibraryLimit) return;
@@ -143,23 +133,24 @@ std::vector<std::string> SteamLibraries(Finder& finder, const std::string& steam
   return libraries;
 }
 
-// Whether a compatdata folder's name is the id Steam gives a game added to
-// it: a decimal 32-bit number with its top bit set.
-bool AddedGameId(std::string_view name) {
-  if (name.empty() || name.size() > 10 || name.find_first_not_of("0123456789") != std::string_view::npos) return false;
-  std::uint64_t id = 0;
-  for (const char digit : name) id = id * 10 + static_cast<std::uint64_t>(digit - '0');
-  return id >= 0x80000000u && id <= 0xFFFFFFFFu;
-}
-
-// Folders looked at in one compatdata: far more than games anyone has.
-constexpr std::size_t kCompatDataLimit = 65536;
-
 }  // namespace
 
-void SearchSteamFolder(Finder& finder, const std::string& steam,
-                       const std::function<std::optional<std::string>(std::string_view)>& localPath) {
-  for (const std::string& library : SteamLibraries(finder, steam, localPath)) {
+std::vector<std::string> SteamLibraries(Finder& finder, const std::string& steam,
+                                        const std::function<std::optional<std::string>(std::string_view)>& localPath,
+                                        bool readOnce) {
+  finder.Look(steam);
+  if (!platform::IsFullLocalPath(steam) || !platform::OnLocalDisk(steam)) return {};
+  // Its own folder as this place spells it, whichever place read the files.
+  std::vector<std::string> libraries{platform::TidyPath(steam)};
+  const auto read = [&](Finder&) { return ListedLibraries(steam, localPath); };
+  const auto identity = readOnce && finder.shared ? platform::IdentityOf(steam) : std::nullopt;
+  for (std::string& library : identity ? finder.shared->List(finder, *identity, read) : read(finder))
+    if (library != libraries.front()) libraries.push_back(std::move(library));
+  return libraries;
+}
+
+void SearchSteamLibraries(Finder& finder, const std::vector<std::string>& libraries) {
+  for (const std::string& library : libraries) {
     if (!platform::OnLocalDisk(library)) continue;
     const auto manifest = BelowFolder(library, "steamapps/appmanifest_22320.acf");
     const auto text = manifest ? ReadText(*manifest, kSteamFileLimit) : std::nullopt;
@@ -169,25 +160,11 @@ void SearchSteamFolder(Finder& finder, const std::string& steam,
   }
 }
 
-std::vector<std::string> SteamProtonPrefixes(Finder& finder, const std::string& steam) {
-  std::vector<std::string> prefixes;
-  for (const std::string& library : SteamLibraries(finder, steam, NativePath)) {
-    const auto compatdata = BelowFolder(library, "steamapps/compatdata");
-    if (!compatdata || !platform::OnLocalDisk(*compatdata)) continue;
-    finder.Look(*compatdata);
-    // Only the names are looked at of the prefixes of Steam's own games.
-    std::vector<std::string> ids = platform::SubfolderNames(*compatdata, kCompatDataLimit);
-    std::erase_if(ids, [](const std::string& id) { return !AddedGameId(id); });
-    std::sort(ids.begin(), ids.end());
-    for (const std::string& id : ids)
-      if (auto prefix = PrefixOrProton(platform::JoinPath(*compatdata, id))) prefixes.push_back(std::move(*prefix));
-  }
-  return prefixes;
-}
-
 void SearchSteamIn(Finder& finder, const WindowsMachine& machine) {
   ForEachRegistryFolder(finder, machine, SteamFolderKeys(),
-                        [&](const std::string& steam) { SearchSteamFolder(finder, steam, machine.localPath); });
+                        [&](const std::string& steam) {
+                          SearchSteamLibraries(finder, SteamLibraries(finder, steam, machine.localPath));
+                        });
   ForEachRegistryFolder(finder, machine, SteamGameKeys(), [&](const std::string& game) { finder.Consider(game); });
 }
 

@@ -32,7 +32,7 @@ std::vector<std::string> SteamBaseInstallFolders(std::string_view configVdf);
 // nothing when it is absent or not one plain folder name.
 std::optional<std::string> SteamInstallDir(std::string_view appManifest);
 
-// Steam's own folders on this system, besides those the registry names.
+// Steam's own folders on Linux (none on Windows, where the registry names it).
 std::vector<std::string> SteamPlaces();
 
 namespace search {
@@ -40,16 +40,24 @@ namespace search {
 // The registry values the Steam source reads.
 std::span<const RegistryPlace> SteamRegistryPlaces();
 
-// The game in every library of the Steam installed at `steam`; `localPath`
-// says where a library path that Steam wrote is on this system.
-void SearchSteamFolder(Finder& finder, const std::string& steam,
-                       const std::function<std::optional<std::string>(std::string_view)>& localPath);
+// Every library of the Steam installed at `steam`, its own folder first;
+// `localPath` says where a library path that Steam wrote is on this system.
+// `readOnce`: its files are read once in a search, by identity, for every
+// source and place that asks (this system's own Steam).
+std::vector<std::string> SteamLibraries(Finder& finder, const std::string& steam,
+                                        const std::function<std::optional<std::string>(std::string_view)>& localPath,
+                                        bool readOnce = false);
+
+// The game in each of `libraries`.
+void SearchSteamLibraries(Finder& finder, const std::vector<std::string>& libraries);
 
 // The Steam that `machine`'s registry knows, then its uninstall entry.
 void SearchSteamIn(Finder& finder, const WindowsMachine& machine);
 
-// The Proton prefix of each game added to the Steam installed at `steam`,
-// in every library of it.
+// Linux's own Steam at `steam` (Steam_posix.cpp): the game in its
+// libraries, and the Proton prefix of each game added to it. Its libraries
+// are read once in a search for both.
+void SearchSteamHere(Finder& finder, const std::string& steam);
 std::vector<std::string> SteamProtonPrefixes(Finder& finder, const std::string& steam);
 
 }  // namespace search

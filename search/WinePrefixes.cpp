@@ -56,7 +56,6 @@ std::vector<std::string> LutrisPrefixes(std::string_view gameFile) {
 }
 
 std::vector<std::string> WinePrefixPlaces() {
-  if (platform::RunsOnWindows()) return {};
   // A relative prefix means nothing to look at.
   if (const auto prefix = platform::EnvironmentValue("WINEPREFIX"))
     return platform::IsFullLocalPath(*prefix) ? std::vector<std::string>{*prefix} : std::vector<std::string>{};
@@ -64,28 +63,23 @@ std::vector<std::string> WinePrefixPlaces() {
 }
 
 std::vector<std::string> LutrisGameFolders() {
-  if (platform::RunsOnWindows()) return {};
   return {JoinPath(platform::UserFolderPath(platform::UserFolder::Config), "lutris/games"),
           JoinPath(platform::UserFolderPath(platform::UserFolder::Data), "lutris/games")};
 }
 
 std::vector<std::string> LutrisPrefixFolders() {
-  if (platform::RunsOnWindows()) return {};
   return {JoinPath(Home(), "Games")};
 }
 
 std::vector<std::string> PlayOnLinuxFolders() {
-  if (platform::RunsOnWindows()) return {};
   return {JoinPath(Home(), ".PlayOnLinux/wineprefix")};
 }
 
 std::vector<std::string> CrossOverFolders() {
-  if (platform::RunsOnWindows()) return {};
   return {JoinPath(Home(), ".cxoffice")};
 }
 
 std::vector<std::string> BottlesFolders() {
-  if (platform::RunsOnWindows()) return {};
   return {JoinPath(platform::UserFolderPath(platform::UserFolder::Data), "bottles/bottles"),
           JoinPath(Home(), ".var/app/com.usebottles.bottles/data/bottles/bottles")};
 }
@@ -179,7 +173,7 @@ void ReadWinePrefix(Finder& finder, const std::string& prefix) {
       machine.driveRoots.push_back(*drive);
 
   for (const SourceRow& row : SourceRows())
-    if (row.lookInMachine) row.lookInMachine(finder, machine);
+    if (row.kind == SourceKind::Machine) row.lookInMachine(finder, machine);
 }
 
 }  // namespace

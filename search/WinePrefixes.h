@@ -31,8 +31,8 @@ namespace velthane {
 // The prefix: values of a Lutris game file's game: section.
 std::vector<std::string> LutrisPrefixes(std::string_view gameFile);
 
-// Where Wine, Lutris and Bottles keep prefixes, or lists of them, on this
-// system (none on Windows).
+// Where Wine, Lutris, Bottles, PlayOnLinux and CrossOver keep prefixes, or
+// lists of them, on this system (none on Windows: LinuxPlaces_none.cpp).
 std::vector<std::string> WinePrefixPlaces();
 std::vector<std::string> LutrisGameFolders();
 std::vector<std::string> LutrisPrefixFolders();

@@ -198,6 +198,25 @@ TEST(FindCommand, ReadsEachPrefixOnce) {
   EXPECT_EQ(FindGames(places).games, Games{In(GameSource::HeroicWine, game)});
 }
 
+// Steam's list of its libraries is read once in a search, though its game
+// and its Proton prefixes both take it and ~/.steam/steam leads to it too;
+// the game is still found under the first place's spelling.
+TEST(FindCommand, ReadsSteamsLibrariesOnce) {
+  const Home home;
+  const std::string game = home.SteamGame("biblioteca");
+  home.Write(".local/share/Steam/steamapps/libraryfolders.vdf",
+             "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + home / "biblioteca" + "\"\n\t}\n}\n");
+  home.Link(".steam/steam", "../.local/share/Steam");
+  const std::string log = home / "opens.log";
+
+  const auto run = test::RunShimmed({"--find"}, home / "trabajo",
+                                    {{"VELTHANE_SYSCALL_LOG", log}, {"VELTHANE_LOG_OPENS_OF", "libraryfolders.vdf"}});
+
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, game + "\n");
+  EXPECT_EQ(ReadBytes(log), "open libraryfolders.vdf\n");
+}
+
 // The search never opens a FIFO or a device, whatever path leads there (a
 // name it reads, a link): opening one may wait, or act on a device.
 TEST(FindCommand, OpensNoFifoNorDevice) {
