@@ -19,10 +19,9 @@
 #include "search/GameSearch.h"
 #include "search/ModOrganizer.h"
 #include "search/OpenMw.h"
-#include "text/IniFile.h"
-#include "translation/Commands.h"
 #include "text/TextLines.h"
 #include "text/Utf8.h"
+#include "translation/Commands.h"
 #include "translation/Messages.h"
 #include "translation/Translate.h"
 

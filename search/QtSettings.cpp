@@ -13,12 +13,7 @@ int HexValue(char c) {
   return -1;
 }
 
-// One piece of a value as Qt unescapes it: a byte written as it is, or a
-// UTF-16 unit an escape stands for.
-struct Piece {
-  bool escaped;
-  char16_t unit;  // escaped: the unit; otherwise the byte
-};
+using Piece = QtSettingsFile::Piece;
 
 // The pieces of a value, as Qt's reader has them; nothing for a list.
 std::optional<std::vector<Piece>> Unescape(std::string_view value) {
@@ -94,17 +89,17 @@ QtSettingsFile::QtSettingsFile(std::string_view content) {
   }
 }
 
-std::optional<std::string_view> QtSettingsFile::Raw(std::string_view section, std::string_view key) const {
+std::optional<std::vector<QtSettingsFile::Piece>> QtSettingsFile::Pieces(std::string_view section,
+                                                                         std::string_view key) const {
   // The last of a name counts, as Qt reads them.
   std::optional<std::string_view> raw;
   for (const Value& value : values_)
     if (text::SameName(value.section, section) && text::SameName(value.key, key)) raw = value.raw;
-  return raw;
+  return raw ? Unescape(*raw) : std::nullopt;
 }
 
 std::optional<std::string> QtSettingsFile::Text(std::string_view section, std::string_view key) const {
-  const auto raw = Raw(section, key);
-  const auto pieces = raw ? Unescape(*raw) : std::nullopt;
+  const auto pieces = Pieces(section, key);
   if (!pieces) return std::nullopt;
   std::string text;
   text::Utf16Decoder units;
@@ -123,8 +118,7 @@ std::optional<std::string> QtSettingsFile::Text(std::string_view section, std::s
 }
 
 std::optional<std::string> QtSettingsFile::Bytes(std::string_view section, std::string_view key) const {
-  const auto raw = Raw(section, key);
-  const auto pieces = raw ? Unescape(*raw) : std::nullopt;
+  const auto pieces = Pieces(section, key);
   if (!pieces) return std::nullopt;
   std::string bytes;
   for (const Piece& piece : *pieces) {

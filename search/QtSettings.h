@@ -41,12 +41,21 @@ class QtSettingsFile {
   // The bytes of a @ByteArray(...) value.
   std::optional<std::string> Bytes(std::string_view section, std::string_view key) const;
 
+  // One piece of a value as Qt unescapes it: a byte written as it is, or a
+  // UTF-16 unit an escape stands for.
+  struct Piece {
+    bool escaped;
+    char16_t unit;  // escaped: the unit; otherwise the byte
+  };
+
  private:
   struct Value {
     std::string section, key;
     std::string_view raw;  // as written, after the '='
   };
-  std::optional<std::string_view> Raw(std::string_view section, std::string_view key) const;
+  // The pieces of the last value of that name (Qt takes the last); nothing
+  // when there is none, or it is a list.
+  std::optional<std::vector<Piece>> Pieces(std::string_view section, std::string_view key) const;
 
   std::vector<Value> values_;
 };

@@ -15,6 +15,7 @@
 #include "search/Vdf.h"
 #include "search/WineRegistry.h"
 #include "search/Xbox.h"
+#include "support/ModOrganizerFiles.h"
 #include "support/ProductParts.h"
 
 namespace velthane {
@@ -266,6 +267,20 @@ TEST(QtSettings, ReadsValuesAsQtDoes) {
   EXPECT_EQ(file.Bytes("General", "qt5"), std::nullopt) << "text is no bytes";
   EXPECT_EQ(file.Bytes("Settings", "gamePath"), "otro");
   EXPECT_EQ(file.Text("General", "missing"), std::nullopt);
+}
+
+// What the tests' writer of Mod Organizer's files writes reads back as it
+// was: a hexadecimal digit right after an escape, quotes and backslashes.
+TEST(QtSettings, ReadsBackWhatTheFixturesWrite) {
+  for (const std::string_view value : {"C:\\Juegos\\Añ1o", "Mod ño€f 2", "\"dicho\" ñA"}) {
+    SCOPED_TRACE(value);
+    const std::string content = "[General]\r\nbytes=" + test::QtByteArray(value) + "\r\nqt5=" +
+                                test::QtText(value, false) + "\r\nqt6=" + test::QtText(value, true) + "\r\n";
+    const QtSettingsFile file(content);
+    EXPECT_EQ(file.Bytes("General", "bytes"), value);
+    EXPECT_EQ(file.Text("General", "qt5"), value);
+    EXPECT_EQ(file.Text("General", "qt6"), value);
+  }
 }
 
 }  // namespace

@@ -17,13 +17,12 @@ bool NextSectionLine(std::string_view content, std::size_t from, Line& header, s
   for (std::size_t pos = from; pos < content.size();) {  // pos: where a line begins
     const auto bracket = content.find('[', pos);
     if (bracket == std::string_view::npos) return false;
-    std::size_t begin = bracket;
-    while (begin > pos && (content[begin - 1] == ' ' || content[begin - 1] == '\t')) --begin;
-    if (begin != pos && !StartsLine(content, begin)) {
+    const std::optional<std::size_t> begin = LineOpenedBy(content, pos, bracket);
+    if (!begin) {
       pos = GameLineAt(content, bracket).next;  // the rest of that line
       continue;
     }
-    header = GameLineAt(content, begin);
+    header = GameLineAt(content, *begin);
     if (SectionName(header.text, name)) return true;
     pos = header.next;
   }

@@ -31,6 +31,17 @@ inline bool StartsLine(std::string_view content, std::size_t at) {
   return at == 0 || content[at - 1] == '\n' || content[at - 1] == '\r';
 }
 
+// Where the line begins whose first character past blanks is the '[' at
+// `bracket`, looking back no further than `floor` (where a line begins);
+// nothing when anything else stands before it on its line. Only the blanks
+// before the '[' are walked back over, whichever way a scan goes.
+inline std::optional<std::size_t> LineOpenedBy(std::string_view content, std::size_t floor, std::size_t bracket) {
+  std::size_t begin = bracket;
+  while (begin > floor && text::kBlanks.find(content[begin - 1]) != std::string_view::npos) --begin;
+  if (begin != floor && !StartsLine(content, begin)) return std::nullopt;
+  return begin;
+}
+
 // The name of the section a line opens, or nothing when it opens none: as
 // the game's reader has it, the name runs to the line's last ']', and a '['
 // without one opens no section.

@@ -31,7 +31,6 @@ struct OwnLine {
 // only inside one of its sections).
 class OwnLines {
  public:
-  // From `from`, the start of a line that opens a section (or 0).
   // From `from`, the start of a line that opens a section, or 0: the
   // content's start, after a byte-order mark, which is no part of a line.
   OwnLines(std::string_view content, std::size_t from)
@@ -150,10 +149,8 @@ std::optional<std::string> CutInTheTable(std::string_view backup, const TableInI
     const auto bracket = backup.rfind('[', at - 1);
     if (bracket == std::string_view::npos || bracket < body) break;
     at = bracket;
-    std::size_t begin = bracket;
-    while (begin > body && (backup[begin - 1] == ' ' || backup[begin - 1] == '\t')) --begin;
-    if (begin > body && !ini::StartsLine(backup, begin)) continue;
-    if (ini::SectionName(ini::GameLineAt(backup, begin).text, lastName)) break;
+    const std::optional<std::size_t> begin = ini::LineOpenedBy(backup, body, bracket);
+    if (begin && ini::SectionName(ini::GameLineAt(backup, *begin).text, lastName)) break;
   }
   std::size_t last = table.names.size();
   for (std::size_t i = 0; i < table.names.size(); ++i)

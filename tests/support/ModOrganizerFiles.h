@@ -11,18 +11,23 @@
 
 namespace velthane::test {
 
-// A @ByteArray(...) value of these bytes.
+// A @ByteArray(...) value of these bytes; a hexadecimal digit right after
+// an escape is escaped too, as Qt does (it would read as part of it).
 inline std::string QtByteArray(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string value = "@ByteArray(";
+  bool escapedLast = false;
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\\' || c == '"') {
       value.append(1, '\\').append(1, c);
-    } else if (byte >= 0x7F) {
+      escapedLast = false;
+    } else if (byte >= 0x7F || (escapedLast && std::isxdigit(byte))) {
       value.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 15]);
+      escapedLast = true;
     } else {
       value += c;
+      escapedLast = false;
     }
   }
   return value + ")";
