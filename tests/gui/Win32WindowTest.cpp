@@ -18,7 +18,10 @@
 
 #include "framework/Application.h"
 #include "framework/win32/Win32Backend.h"
+#include "gui/BoxCases.h"
 #include "gui/SearchWindowCases.h"
+#include "gui/UndoCases.h"
+#include "gui/WaitCases.h"
 #include "gui/Win32Driver.h"
 #include "gui/WindowCases.h"
 #include "platform/File.h"
