@@ -215,9 +215,18 @@ int velthane::cli::Main(const std::vector<std::string>& args) {
       done = (options.undo ? UndoOpenMwConfig(config, display) : TranslateOpenMwConfig(config, display)) ==
              CommandOutcome::Done;
     } else if (options.mo2) {
-      const GameIni ini = ProfileIni(ProfileIniOf(options.mo2Profile));
+      const GivenProfileIni given = ProfileIniOf(options.mo2Profile);
+      if (given.kind == GivenProfileIni::Kind::NotAnIni)
+        return Usage(messages::CliNotAProfileIni(options.mo2Profile));
+      if (given.kind == GivenProfileIni::Kind::Missing) {
+        WriteLine(Stream::Err, messages::CliProblem(messages::CliNoProfileIni(options.mo2Profile)));
+        return kNotFound;
+      }
+      const GameIni ini = ProfileIni(given.ini);
       done = options.undo ? UndoIni(ini, display) == CommandOutcome::Done
                           : Translate(ini, display) == TranslateOutcome::Translated;
+      if (done && !options.undo && !given.usedByModOrganizer)
+        return Report(display.last() + "\n" + std::string(messages::kModOrganizerUnused));
     } else if (options.undo) {
       done = UndoMorrowindIni(kWorkingFolder, display) == CommandOutcome::Done;
     } else {

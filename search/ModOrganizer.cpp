@@ -60,12 +60,36 @@ std::optional<std::string> ProfilesFolder(const QtSettingsFile& settings, const 
   return search::BelowFolder(*baseHere, std::string_view(profiles).substr(kBase.size()));
 }
 
+// Whether the profile in `folder` keeps its own game INI files: its
+// settings.ini says LocalSettings=true. Only then does MO2 give the game
+// the profile's morrowind.ini.
+bool KeepsItsOwnSettings(const std::string& folder) {
+  const auto settingsFile = search::BelowFolder(folder, "settings.ini");
+  const auto profileText = settingsFile ? search::ReadText(*settingsFile, kIniLimit) : std::nullopt;
+  const auto local = profileText ? QtSettingsFile(*profileText).Text("General", "LocalSettings") : std::nullopt;
+  return local && text::SameName(*local, "true");
+}
+
 }  // namespace
 
-std::string ProfileIniOf(const std::string& folderOrFile) {
-  if (platform::FileExists(folderOrFile)) return folderOrFile;
-  const auto ini = search::BelowFolder(folderOrFile, "morrowind.ini");
-  return ini ? *ini : JoinPath(folderOrFile, "morrowind.ini");
+GivenProfileIni ProfileIniOf(const std::string& given) {
+  GivenProfileIni found;
+  if (platform::FileExists(given)) {
+    // Only the profile's game INI: its backup above all holds the only
+    // original, and the texts written into it would be lost with it.
+    if (!text::SameName(platform::SplitPath(given).name, "morrowind.ini")) {
+      found.kind = GivenProfileIni::Kind::NotAnIni;
+      return found;
+    }
+    found.ini = given;
+  } else if (const auto inside = search::BelowFolder(given, "morrowind.ini"); inside && platform::FileExists(*inside)) {
+    found.ini = *inside;
+  } else {
+    return found;
+  }
+  found.kind = GivenProfileIni::Kind::Found;
+  found.usedByModOrganizer = KeepsItsOwnSettings(platform::FolderOf(found.ini));
+  return found;
 }
 
 std::vector<ModOrganizerProfile> FindModOrganizerProfiles(const std::string& gameFolder,
@@ -121,10 +145,7 @@ std::vector<ModOrganizerProfile> FindModOrganizerProfiles(const std::string& gam
     const std::string selected = settings.Bytes("General", "selected_profile").value_or("");
     for (const std::string& name : SortedSubfolders(*profiles)) {
       const std::string folder = JoinPath(*profiles, name);
-      const auto settingsFile = search::BelowFolder(folder, "settings.ini");
-      const auto profileText = settingsFile ? search::ReadText(*settingsFile, kIniLimit) : std::nullopt;
-      const auto local = profileText ? QtSettingsFile(*profileText).Text("General", "LocalSettings") : std::nullopt;
-      if (!local || !text::SameName(*local, "true")) continue;
+      if (!KeepsItsOwnSettings(folder)) continue;
       const auto ini = search::BelowFolder(folder, "morrowind.ini");
       const auto iniIdentity = ini ? platform::IdentityOf(*ini) : std::nullopt;
       if (!ini || !platform::FileExists(*ini) || !iniIdentity || !inis.insert(*iniIdentity).second)

@@ -69,8 +69,18 @@ std::vector<ModOrganizerProfile> FindModOrganizerProfiles(const std::string& gam
 // The same, as this system has them.
 std::vector<ModOrganizerProfile> FindModOrganizerProfiles(const std::string& gameFolder);
 
-// The game INI of a profile given as its folder or as the file itself: the
-// morrowind.ini (any case) of a folder, or the file as it is.
-std::string ProfileIniOf(const std::string& folderOrFile);
+// The game INI of a profile given as its folder or as the file itself.
+struct GivenProfileIni {
+  enum class Kind {
+    Found,     // the morrowind.ini (any case) of the folder, or the file so named
+    Missing,   // neither: no such folder or file, or not one (a FIFO, a device)
+    NotAnIni,  // a file of another name (the profile's morrowind.bak, say)
+  };
+  Kind kind = Kind::Missing;
+  std::string ini;                  // Found: the file
+  bool usedByModOrganizer = false;  // Found: its profile keeps its own settings,
+                                    // so MO2 gives the game this file
+};
+GivenProfileIni ProfileIniOf(const std::string& given);
 
 }  // namespace velthane

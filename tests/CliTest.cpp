@@ -5,8 +5,13 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "support/ModOrganizerFiles.h"
 #include "support/Process.h"
 #include "support/TestFiles.h"
 #include "support/ProductParts.h"
@@ -120,6 +125,7 @@ TEST(Cli, TranslatesAndUndoesAProfilesOwnFile) {
   fs::create_directories(profile);
   const std::string original = Fixture("game-like.ini");
   WriteBytes(profile / "morrowind.ini", original);
+  WriteBytes(profile / "settings.ini", test::ProfileSettings(true));
   const std::string ini = platform::TidyPath((profile / "morrowind.ini").string());
   const std::string bak = platform::TidyPath((profile / "morrowind.bak").string());
 
@@ -136,33 +142,82 @@ TEST(Cli, TranslatesAndUndoesAProfilesOwnFile) {
   EXPECT_TRUE(ReadBytes(profile / "morrowind.ini") == original) << "not back byte for byte";
 }
 
-// A profile without its file, with a folder of that name, or with a file
-// that is no single-byte text: a clear message, nothing written.
-TEST(Cli, RefusesAProfileWithoutAUsableFile) {
+// What is no profile's morrowind.ini is refused with a clear message and
+// nothing written: a folder without one (a mistyped profile's name, an
+// empty folder, a folder of that name), a file of another name (above all
+// the profile's backup, which holds the only original), a file that is no
+// single-byte text.
+TEST(Cli, RefusesWhatIsNoProfilesFile) {
   ScratchFolder folder;
   fs::create_directories(folder / "vacio");
   fs::create_directories(folder / "carpeta" / "morrowind.ini");
   fs::create_directories(folder / "utf16");
   WriteBytes(folder / "utf16" / "morrowind.ini", std::string("\xFF\xFE[\0G\0]\0\r\0\n\0", 12));
-  const auto inside = [&](const char* profile) {
-    return platform::TidyPath((folder / profile / "morrowind.ini").string());
-  };
+  fs::create_directories(folder / "Default");
+  WriteBytes(folder / "Default" / "morrowind.bak", Fixture("game-like.ini"));
+  WriteBytes(folder / "Default" / "plugins.txt", "*Morrowind.esm\r\n");
+#ifndef _WIN32
+  // A FIFO where a profile's file should be: never opened, which would wait.
+  fs::create_directories(folder / "fifo");
+  ASSERT_EQ(::mkfifo((folder / "fifo" / "morrowind.ini").c_str(), 0600), 0);
+#endif
+  const auto given = [&](const char* profile) { return (folder / profile).string(); };
+  const std::string inside = platform::TidyPath((folder / "utf16" / "morrowind.ini").string());
+  const std::string kUsage = "\n" + std::string(messages::kCliUsage) + "\n";
   struct Case {
     const char* profile;
     int exitCode;
     std::string err;
   } cases[] = {
-      {"vacio", 2, messages::FileNotFound(inside("vacio")) + "\n"},
-      {"carpeta", 2, messages::FileNotFound(inside("carpeta")) + "\n"},
-      {"utf16", 1, std::string("Unable to write to ").append(inside("utf16")).append(".\n")},
+      {"Perfil", 2, messages::CliProblem(messages::CliNoProfileIni(given("Perfil"))) + "\n"},
+      {"vacio", 2, messages::CliProblem(messages::CliNoProfileIni(given("vacio"))) + "\n"},
+      {"carpeta", 2, messages::CliProblem(messages::CliNoProfileIni(given("carpeta"))) + "\n"},
+      {"Default/morrowind.bak", 64,
+       messages::CliProblem(messages::CliNotAProfileIni(given("Default/morrowind.bak"))) + kUsage},
+      {"Default/plugins.txt", 64,
+       messages::CliProblem(messages::CliNotAProfileIni(given("Default/plugins.txt"))) + kUsage},
+      {"utf16", 1, std::string("Unable to write to ").append(inside).append(".\n")},
+#ifndef _WIN32
+      {"fifo", 2, messages::CliProblem(messages::CliNoProfileIni(given("fifo"))) + "\n"},
+      {"fifo/morrowind.ini", 2, messages::CliProblem(messages::CliNoProfileIni(given("fifo/morrowind.ini"))) + "\n"},
+#endif
   };
   for (const Case& c : cases) {
-    const auto result = RunProcess(test::CliProgram(), {"--mo2=" + (folder / c.profile).string()}, folder.path());
-    EXPECT_EQ(result.exitCode, c.exitCode) << c.profile;
-    EXPECT_EQ(result.err, c.err) << c.profile;
-    EXPECT_EQ(result.out, "") << c.profile;
+    for (const char* undo : {"", "--undo"}) {
+      std::vector<std::string> arguments{"--mo2=" + given(c.profile)};
+      if (*undo) arguments.emplace_back(undo);
+      const auto result = RunProcess(test::CliProgram(), arguments, folder.path());
+      if (*undo && c.exitCode == 1) continue;  // no backup: the undo's own refusal
+      EXPECT_EQ(result.exitCode, c.exitCode) << c.profile << " " << undo;
+      EXPECT_EQ(result.err, c.err) << c.profile << " " << undo;
+      EXPECT_EQ(result.out, "") << c.profile << " " << undo;
+    }
   }
   EXPECT_EQ(test::ListFolder(folder / "utf16"), std::vector<std::string>{"morrowind.ini"});
+  EXPECT_EQ(test::ListFolder(folder / "Default"), (std::vector<std::string>{"morrowind.bak", "plugins.txt"}));
+  EXPECT_TRUE(ReadBytes(folder / "Default" / "morrowind.bak") == Fixture("game-like.ini"));
+}
+
+// A profile that does not keep its own game INI files (its settings.ini
+// says so, or it has none): its morrowind.ini is translated, with a plain
+// note that Mod Organizer does not give it to the game.
+TEST(Cli, SaysWhenModOrganizerDoesNotUseTheProfilesFile) {
+  ScratchFolder folder;
+  for (const char* profile : {"sin ajustes", "ajustes del juego"}) {
+    fs::create_directories(folder / profile);
+    WriteBytes(folder / profile / "morrowind.ini", Fixture("game-like.ini"));
+  }
+  WriteBytes(folder / "ajustes del juego" / "settings.ini", test::ProfileSettings(false));
+  for (const char* profile : {"sin ajustes", "ajustes del juego"}) {
+    const std::string ini = platform::TidyPath((folder / profile / "morrowind.ini").string());
+    const std::string bak = platform::TidyPath((folder / profile / "morrowind.bak").string());
+    const auto result = RunProcess(test::CliProgram(), {"--mo2=" + (folder / profile).string()}, folder.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, messages::Translated(platform::CopyOutcome::Copied, ini, bak) + "\n" +
+                              std::string(messages::kModOrganizerUnused) + "\n")
+        << profile;
+    EXPECT_TRUE(ReadBytes(folder / profile / "morrowind.ini") == Fixture("game-like.translated.ini")) << profile;
+  }
 }
 
 }  // namespace

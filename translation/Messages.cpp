@@ -224,4 +224,16 @@ std::string CliNoSuchFolder(std::string_view folder) {
   return Fill<"folder">("no se puede entrar en la carpeta \"{folder}\"", {folder});
 }
 
+std::string CliNoProfileIni(std::string_view given) {
+  return Fill<"given">("\"{given}\" no encontrado: indique la carpeta de un perfil de Mod Organizer (la que contiene "
+                       "su morrowind.ini) o el propio morrowind.ini",
+                       {given});
+}
+
+std::string CliNotAProfileIni(std::string_view given) {
+  return Fill<"given">("\"{given}\" no es el morrowind.ini de un perfil: indique la carpeta del perfil o su "
+                       "morrowind.ini; no se ha cambiado nada",
+                       {given});
+}
+
 }  // namespace velthane::messages

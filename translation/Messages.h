@@ -141,10 +141,10 @@ inline constexpr std::string_view kCliHelp =
     "  --openmw[=ARCHIVO]  escribe los textos en el openmw.cfg de OpenMW: el del\n"
     "                      usuario, o ARCHIVO; la copia se llama openmw.cfg.bak\n"
     "  --mo2=PERFIL        escribe los textos en el morrowind.ini propio de un\n"
-    "                      perfil de Mod Organizer (su carpeta o el archivo); la\n"
-    "                      copia se llama morrowind.bak. Cierre antes Mod\n"
-    "                      Organizer: al cerrarse el juego vuelve a escribir ese\n"
-    "                      archivo\n"
+    "                      perfil de Mod Organizer: PERFIL es la carpeta del\n"
+    "                      perfil o su morrowind.ini; la copia se llama\n"
+    "                      morrowind.bak. Cierre antes Mod Organizer: al\n"
+    "                      cerrarse el juego vuelve a escribir ese archivo\n"
     "  --undo              deshace la traducción con la copia de seguridad\n"
     "                      (con --openmw o --mo2, la de ese archivo)\n"
     "  --find              no cambia nada: muestra las carpetas del juego que\n"
@@ -179,6 +179,16 @@ inline constexpr std::string_view kCliMo2OrOpenMw = "--mo2 y --openmw no pueden 
 inline constexpr std::string_view kCliMo2ProfileMissing = "falta el perfil tras --mo2=";
 inline constexpr std::string_view kCliNoProfiles =
     "No se encontró ningún perfil de Mod Organizer con su propio morrowind.ini para el juego";
+// --mo2= given where there is no profile's morrowind.ini (no such folder, or
+// nothing of that name in it), or a file of another name.
+std::string CliNoProfileIni(std::string_view given);
+std::string CliNotAProfileIni(std::string_view given);
+// Said after a profile's file was translated that Mod Organizer does not
+// give the game: the profile does not keep its own game INI files.
+inline constexpr std::string_view kModOrganizerUnused =
+    "Aviso: este perfil no usa sus propios archivos INI del juego, así que Mod Organizer no le da este "
+    "morrowind.ini al juego. Actívelos en la ventana de perfiles de Mod Organizer, o traduzca el Morrowind.ini de "
+    "la carpeta del juego";
 
 // The window's own texts.
 inline constexpr std::string_view kSearching = "Buscando el juego…";
