@@ -327,9 +327,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CutBackupCase{"InsideOneOfTheTexts", "AnswerTwo=", 14, "termina a mitad de una línea"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A configuration imported from the game's file holds all 60 texts: a
-// backup that holds some of them is a copy cut short, and undoing with it
-// would remove the rest. It is refused, nothing written.
+// A backup cut among the texts, which lacks texts the file holds and other
+// lines after them, is a copy cut short: undoing with it would remove the
+// rest. It is refused, nothing written.
 TEST(Undo, ACutBackupOfTheConfigurationIsRefused) {
   ScratchFolder folder;
   const std::string original = Fixture("openmw.cfg");
@@ -344,6 +344,57 @@ TEST(Undo, ACutBackupOfTheConfigurationIsRefused) {
   EXPECT_EQ(run.err, "\"openmw.cfg.bak\" no es una copia entera: le faltan 40 de los 60 textos, como un archivo "
                      "guardado a medias; no se ha cambiado nada\n");
   EXPECT_TRUE(ReadBytes(folder / kConfig) == translated);
+}
+
+// A configuration that held only some of the 60 texts (the importer's output
+// from an INI whose sections it could not all read, a file a player edited,
+// one text alone) is undone byte for byte from its backup, and the window
+// offers the undo; once the player has added a line of its own, the texts
+// the backup lacks can no longer be told from a cut copy's, and the undo is
+// refused with nothing written.
+TEST(Undo, AConfigurationWithSomeOfTheTextsComesBackByteForByte) {
+  // As the importer writes it: every line ended.
+  const std::string fixture = Fixture("openmw.cfg") + "\r\n";
+  const auto without = [&fixture](std::initializer_list<std::string_view> keys) {
+    std::string content = fixture;
+    for (const std::string_view key : keys) {
+      const auto at = content.find("fallback=" + std::string(key) + ",");
+      content.erase(at, content.find('\n', at) + 1 - at);
+    }
+    return content;
+  };
+  const struct {
+    const char* name;
+    std::string original;
+  } cases[] = {
+      {"OneTextAmongOthers", "content=Morrowind.esm\r\nfallback=Question_1_Question,old\r\nfallback=Water_Map_Alpha,0.4\r\n"},
+      {"OneTextLast", "content=Morrowind.esm\r\nfallback=Question_1_Question,old\r\n"},
+      {"FiftySixOfSixty", without({"Question_10_Question", "Question_10_AnswerOne", "Question_10_AnswerTwo",
+                                   "Question_10_AnswerThree"})},
+      {"FiftyFourOfSixty", without({"Question_3_Question", "Question_3_AnswerOne", "Question_3_AnswerTwo",
+                                    "Question_3_AnswerThree", "Level_Up_Level19", "Level_Up_Level20"})},
+      {"BeforeASection", "fallback=Level_Up_Default,old\n[Ajustes]\nclave=1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    WriteBytes(folder / kConfig, c.original);
+    ASSERT_EQ(RunProcess(test::CliProgram(), {"--openmw=" + kConfig}, folder.path()).exitCode, 0);
+    const std::string translated = ReadBytes(folder / kConfig);
+    EXPECT_TRUE(OpenMwConfigUndoable((folder / kConfig).string())) << "the window offers no undo";
+
+    const auto undo = RunProcess(test::CliProgram(), {"--undo", "--openmw=" + kConfig}, folder.path());
+
+    EXPECT_EQ(undo.exitCode, 0) << undo.err;
+    EXPECT_TRUE(ReadBytes(folder / kConfig) == c.original) << "not back byte for byte";
+
+    // Translated again, then a line of the player's own.
+    WriteBytes(folder / kConfig, translated + "content=Added Later.esp\r\n");
+    const auto refused = RunProcess(test::CliProgram(), {"--undo", "--openmw=" + kConfig}, folder.path());
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("no es una copia entera"), std::string::npos) << refused.err;
+    EXPECT_TRUE(ReadBytes(folder / kConfig) == translated + "content=Added Later.esp\r\n");
+  }
 }
 
 // A file that held none of the texts (their sections were added at its end)

@@ -6,9 +6,12 @@
 #include <regex>
 #include <set>
 
-#include "translation/OpenMwConfig.h"
-#include "translation/TranslationTable.h"
 #include "support/ProductParts.h"
+#include "support/TestFiles.h"
+#include "text/TextLines.h"
+#include "translation/OpenMwConfig.h"
+#include "translation/OpenMwUndo.h"
+#include "translation/TranslationTable.h"
 
 namespace velthane {
 namespace {
@@ -83,6 +86,55 @@ TEST(FallbackValue, IsTheLastLinesValueAsItStands) {
   const std::string config = "fallback=K,first\n#fallback=K,comment\nfallback=K,second, with commas  \r\n";
   EXPECT_EQ(FallbackValue(config, "K"), "second, with commas  ");
   EXPECT_EQ(FallbackValue(config, "Other"), std::nullopt);
+}
+
+// The undo's plan with a backup cut at every byte of a real-shaped
+// configuration, ending with a line end or without one: refused, or every
+// text the original held comes back as it was. The whole backup gives the
+// original back byte for byte. Two cuts nothing can tell from a whole
+// backup are taken as one: at a line end after which the original held only
+// texts of the 60, in the table's order (a file that held only the rest),
+// and inside the last line of a file that ends without a line end, when
+// that line is one of the texts (a file whose last text was that short).
+TEST(OpenMwUndoPlan, NeverUndoesWronglyFromABackupCutAnywhere) {
+  std::vector<FallbackSetting> spanish;
+  std::vector<std::string> keys;
+  for (const TranslationRow& row : TranslationTable()) {
+    keys.push_back(FallbackKey(row.section, row.key));
+    spanish.emplace_back(keys.back(), Utf8(row));
+  }
+  for (const std::string& original : {test::Fixture("openmw.cfg"), test::Fixture("openmw.cfg") + "\r\n"}) {
+    const std::string translated = text::ApplyEdits(original, PlanFallbacks(original, spanish));
+    const std::vector<std::optional<std::string_view>> expected = FallbackValues(original, keys);
+    const std::size_t lastLine = original.ends_with('\n') ? original.size() : original.rfind('\n') + 1;
+    int refused = 0;
+    for (std::size_t cut = 0; cut <= original.size(); ++cut) {
+      SCOPED_TRACE("cut at " + std::to_string(cut) + (original.ends_with('\n') ? " (line end last)" : ""));
+      const std::string backup = original.substr(0, cut);
+      const OpenMwUndo plan = PlanOpenMwUndo(backup, translated);
+      if (plan.cut) {
+        ++refused;
+        continue;
+      }
+      const std::string undone =
+          plan.whole ? backup : text::ApplyEdits(translated, PlanFallbacks(translated, plan.settings));
+      if (cut == original.size()) {
+        EXPECT_TRUE(undone == original) << "not back byte for byte";
+      }
+      if (cut > lastLine) continue;  // inside the last line, ended by nothing
+      const bool atLineEnd = cut == 0 || original[cut - 1] == '\n';
+      const std::vector<std::optional<std::string_view>> values = FallbackValues(undone, keys);
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (values[i] || !atLineEnd) {
+          EXPECT_EQ(values[i], expected[i]) << keys[i];
+        }
+      }
+      if (atLineEnd) {
+        EXPECT_EQ(FallbackValues(backup, keys), values) << "more than the backup's texts changed";
+      }
+    }
+    EXPECT_GT(refused, 0);
+  }
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ bool PrintsOnOneLine(std::string_view text) {
       ++i;
       continue;
     }
-    const std::size_t length = byte >= 0xF0 && byte < 0xF5 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte < 0xE0 ? 2 : 0;
+    // Lead bytes: C2-DF, E0-EF, F0-F4; the rest start no character.
+    const std::size_t length = byte >= 0xF5 ? 0 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
     if (length == 0 || i + length > text.size()) return false;
     char32_t code = byte & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {

@@ -11,6 +11,7 @@
 #include "translation/FolderTurn.h"
 #include "translation/IniUndo.h"
 #include "translation/OpenMwConfig.h"
+#include "translation/OpenMwUndo.h"
 #include "translation/TranslationTable.h"
 
 namespace velthane {
@@ -109,36 +110,6 @@ CommandOutcome UndoIni(const GameIni& target, MessageDisplay& display) {
   });
 }
 
-namespace {
-
-// What an undo of an openmw.cfg would do: each of the 60 fallback lines as
-// the backup has it (or gone, where it has none), and how many would change.
-// The undo and the "Deshacer?" check both follow it.
-struct OpenMwUndo {
-  std::vector<FallbackSetting> settings;
-  int texts = 0;
-  // A configuration imported from the game's file holds all 60 or none: a
-  // backup with some of them is a copy cut short, and how many it lacks.
-  int missing = 0;
-};
-
-OpenMwUndo PlanOpenMwUndo(std::string_view backup, std::string_view current) {
-  std::vector<std::string> keys;
-  for (const TranslationRow& row : TranslationTable()) keys.push_back(FallbackKey(row.section, row.key));
-  const std::vector<std::optional<std::string_view>> values = FallbackValues(backup, keys);
-  const std::vector<std::optional<std::string_view>> now = FallbackValues(current, keys);
-  OpenMwUndo plan;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    plan.texts += values[i] != now[i];
-    plan.missing += !values[i];
-    plan.settings.emplace_back(keys[i], values[i] ? std::optional<std::string>(*values[i]) : std::nullopt);
-  }
-  if (plan.missing == static_cast<int>(keys.size())) plan.missing = 0;
-  return plan;
-}
-
-}  // namespace
-
 CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& display) {
   const std::string backupPath = configPath + ".bak";
   return RunInTurn<CommandOutcome>(configPath, configPath, display, [&]() -> Said<CommandOutcome> {
@@ -150,9 +121,18 @@ CommandOutcome UndoOpenMwConfig(const std::string& configPath, MessageDisplay& d
     EditedFile file(configPath, IsText, true);
     OpenForEditing(file, configPath, display);
     const OpenMwUndo plan = PlanOpenMwUndo(*backup, file.Content());
-    if (plan.missing > 0)
-      return {CommandOutcome::NoBackup, messages::BackupCut(backupPath, messages::MissingTexts(plan.missing))};
-    WriteFallbacks(file, plan.settings);
+    if (plan.cut) return {CommandOutcome::NoBackup, messages::BackupCut(backupPath, *plan.cut)};
+    if (plan.whole && plan.texts > 0) {
+      // Checked again on the file as it is when written: a change of another
+      // program's since it was read is never undone with it (the write fails).
+      const bool written = file.Edit([&](std::string_view content) -> std::optional<std::vector<TextEdit>> {
+        if (!SameOtherLines(*backup, content)) return std::nullopt;
+        return std::vector<TextEdit>{{0, content.size(), *backup}};
+      });
+      if (!written || !platform::SyncFolderOf(file.Path())) WriteFailed(file.Path());
+    } else {
+      WriteFallbacks(file, plan.settings);
+    }
     return {CommandOutcome::Done, messages::Restored(configPath, backupPath, plan.texts)};
   });
 }
@@ -186,7 +166,7 @@ bool OpenMwConfigUndoable(const std::string& configPath) {
   const std::optional<std::string> current = ReadIfThere(configPath);
   if (!backup || !current || !IsText(*backup) || !IsText(*current)) return false;
   const OpenMwUndo plan = PlanOpenMwUndo(*backup, *current);
-  return plan.missing == 0 && plan.texts > 0;
+  return !plan.cut && plan.texts > 0;
 }
 
 }  // namespace velthane

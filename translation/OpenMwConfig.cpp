@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "text/CfgSyntax.h"
 #include "text/TextLines.h"
@@ -60,6 +61,14 @@ std::vector<std::optional<std::string_view>> FallbackValues(std::string_view con
     if (const auto at = index.find(line.key); at != index.end())
       values[at->second] = content.substr(line.valueBegin, line.line.end - line.valueBegin);
   return values;
+}
+
+std::vector<KeyLine> KeyLines(std::string_view content, const std::vector<std::string>& keys) {
+  const std::set<std::string_view> wanted(keys.begin(), keys.end());
+  std::vector<KeyLine> lines;
+  for (const FallbackLine& line : FallbackLines(content))
+    if (wanted.contains(line.key)) lines.push_back({line.line.begin, line.key});
+  return lines;
 }
 
 std::vector<TextEdit> PlanFallbacks(std::string_view content, const std::vector<FallbackSetting>& settings) {

@@ -34,6 +34,14 @@ std::string FallbackKey(std::string_view section, std::string_view key);
 std::vector<std::optional<std::string_view>> FallbackValues(std::string_view content,
                                                             const std::vector<std::string>& keys);
 
+// Every fallback line of a KEY of `keys` (not only the one the engine uses),
+// in file order: where it begins, and its KEY.
+struct KeyLine {
+  std::size_t begin;
+  std::string_view key;
+};
+std::vector<KeyLine> KeyLines(std::string_view content, const std::vector<std::string>& keys);
+
 // What a KEY is to hold afterwards: a VALUE, or nothing (its lines go).
 using FallbackSetting = std::pair<std::string, std::optional<std::string>>;
 
