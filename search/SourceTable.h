@@ -4,9 +4,10 @@
 // search (GameSearch.cpp) runs every row on this system, each place and
 // each machine a task of its own; a Wine prefix (WinePrefixes.cpp) runs the
 // rows that look in a Windows machine on the one it holds, its registry
-// read once for all of them. A new source is a file of its own, a row here,
-// its GameSource, and its name for the player (SourceName, with its words
-// in translation/Messages).
+// read once for all of them. A new source is a file of its own, a row in
+// the table (SourceTable.cpp), its GameSource, and its name for the player
+// (SourceName, with its words in translation/Messages): a source without a
+// name or a row stops the build.
 
 #include <span>
 #include <string>
