@@ -107,9 +107,8 @@ OpenMwUndo PlanOpenMwUndo(std::string_view backup, std::string_view current) {
   const bool unended = !backup.empty() && backup.back() != '\n';
   const bool endsInOurs = unended && !oursBefore.empty() &&
                           backup.find('\n', oursBefore.back().begin) == std::string_view::npos;
-  const bool endsInAWholeLine = endsInOurs ? false
-                                : !before.empty() && before.size() <= after.size() &&
-                                      before.back().text == after[before.size() - 1].text;
+  const bool endsInAWholeLine = !endsInOurs && !before.empty() && before.size() <= after.size() &&
+                                before.back().text == after[before.size() - 1].text;
   if ((unended && current.ends_with('\n')) || (unended && removed > 0 && !endsInAWholeLine) ||
       CutInItsLastLine(before, after)) {
     plan.cut = std::string(messages::kCutInALine);
